@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Conversions between extended values and text (Windows-1252), digit for digit as specified.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/extended.h"
+
+// The value 0.d1d2...dn x 10^exponent.
+struct DecimalForm {
+    std::int16_t exponent;     // 32767 marks infinity, -32768 NaN
+    std::uint8_t negative;     // 1 for a negative value; 0 for zero and NaN
+    char digits[21];           // up to 18 digits, no trailing '0', NUL-terminated
+};
+
+inline constexpr std::int16_t kDecimalFormInfinity = 32767;
+inline constexpr std::int16_t kDecimalFormNaN = -32768;
+
+// x times 10^p through the three tables of powers of ten, each step rounded
+// under the current control word. p >= 5120 gives +infinity, p <= -5120 gives 0.
+// noexcept: flags may be raised, nothing is thrown.
+Extended ScaleByPowerOfTen(Extended x, int p) noexcept;
+
+// x brought to `precision` significant digits and rounded half up at
+// `decimals` decimals.
+DecimalForm ToDecimalForm(Extended x, int precision, int decimals) noexcept;
+
+// x as display text with `decimals` decimals (fixed form) or in exponent form
+// when it has more than `precision` (clamped to 2..18) integer digits;
+// "INF", "-INF" and "NAN" for the special values. Never fails.
+std::string FormatFixed(Extended x, int precision, int decimals);
+
+// The value of text. Throws EConvertError ("'text' n'est pas une valeur en
+// virgule flottante correcte") when text is not a number or is out of range.
+// Runs under its own control word and restores the caller's, with clear flags,
+// in every case; never raises a floating-point error.
+Extended ParseNumber(std::string_view text);
+
+// x formatted by a pattern of '#', ',' and quoted text ("#,###\" KB\"").
+// Throws EConvertError ("Chaîne de format trop longue") for a pattern longer
+// than 224 characters.
+std::string FormatPattern(std::string_view pattern, Extended x);
+
+// tmpl with each "%d" replaced by n in decimal.
+std::string FormatTemplate(std::string_view tmpl, std::int64_t n);

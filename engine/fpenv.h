@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// The x87 floating-point environment and the checked arithmetic steps of the calculator.
+//
+// The unit runs with every condition masked, a 64-bit significand and rounding
+// to nearest. A checked step clears the status flags, runs one x87 instruction
+// and tests the flags at once: the first of invalid, zero-divide and overflow
+// becomes EInvalidOp, EZeroDivide or EOverflow before the caller can store the
+// value. Underflow, denormal operands and inexact results pass silently.
+//
+// Each step is one volatile asm statement, as are the flag accesses, so the
+// compiler can neither move a step across its test nor fold it away.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/extended.h"
+
+namespace fpu {
+
+// 0x1332 with the invalid, zero-divide and overflow conditions masked as well:
+// bits 0-5 masks, bits 8-9 precision control 3 (64 bits), bits 10-11 rounding 0
+// (nearest, ties to even), bit 12 infinity control.
+inline constexpr std::uint16_t kControlWord = 0x133F;
+
+// Status word bits.
+inline constexpr std::uint16_t kInvalid = 0x0001;
+inline constexpr std::uint16_t kDenormal = 0x0002;
+inline constexpr std::uint16_t kZeroDivide = 0x0004;
+inline constexpr std::uint16_t kOverflow = 0x0008;
+inline constexpr std::uint16_t kUnderflow = 0x0010;
+inline constexpr std::uint16_t kInexact = 0x0020;
+
+inline std::uint16_t controlWord() noexcept
+{
+    std::uint16_t cw;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+inline void setControlWord(std::uint16_t cw) noexcept { asm volatile("fldcw %0" : : "m"(cw)); }
+
+inline std::uint16_t statusWord() noexcept
+{
+    std::uint16_t sw;
+    asm volatile("fnstsw %0" : "=a"(sw));
+    return sw;
+}
+
+inline void clearFlags() noexcept { asm volatile("fnclex"); }
+
+// Loads the calculator's control word with clear flags. Called at start-up and
+// after every floating-point error, so the next operation starts clean.
+void initialise() noexcept;
+
+// Throws EInvalidOp, EZeroDivide or EOverflow for the first of those flags
+// that is set in status (in that order), after re-initialising the unit;
+// otherwise clears the flags and returns.
+void raiseOnFault(std::uint16_t status);
+
+// Unchecked steps: the flags accumulate, nothing is thrown.
+namespace raw {
+
+inline Extended add(Extended a, Extended b) noexcept
+{
+    Extended r;
+    asm volatile("fadd %%st(1), %%st" : "=t"(r) : "0"(a), "u"(b));
+    return r;
+}
+
+inline Extended sub(Extended a, Extended b) noexcept
+{
+    Extended r;
+    asm volatile("fsub %%st(1), %%st" : "=t"(r) : "0"(a), "u"(b));
+    return r;
+}
+
+inline Extended mul(Extended a, Extended b) noexcept
+{
+    Extended r;
+    asm volatile("fmul %%st(1), %%st" : "=t"(r) : "0"(a), "u"(b));
+    return r;
+}
+
+inline Extended div(Extended a, Extended b) noexcept
+{
+    Extended r;
+    asm volatile("fdiv %%st(1), %%st" : "=t"(r) : "0"(a), "u"(b));
+    return r;
+}
+
+// FSQRT: the correctly rounded square root; sqrt(-0) is -0.
+inline Extended sqrt(Extended a) noexcept
+{
+    Extended r;
+    asm volatile("fsqrt" : "=t"(r) : "0"(a));
+    return r;
+}
+
+// FRNDINT under the current rounding control (nearest, ties to even).
+inline Extended roundToInteger(Extended a) noexcept
+{
+    Extended r;
+    asm volatile("frndint" : "=t"(r) : "0"(a));
+    return r;
+}
+
+} // namespace raw
+
+// Checked steps: clear the flags, run the step, test the flags.
+template <typename Step>
+inline Extended checked(Step step)
+{
+    clearFlags();
+    const Extended r = step();
+    raiseOnFault(statusWord());
+    return r;
+}
+
+inline Extended add(Extended a, Extended b) { return checked([&] { return raw::add(a, b); }); }
+inline Extended sub(Extended a, Extended b) { return checked([&] { return raw::sub(a, b); }); }
+inline Extended mul(Extended a, Extended b) { return checked([&] { return raw::mul(a, b); }); }
+inline Extended div(Extended a, Extended b) { return checked([&] { return raw::div(a, b); }); }
+inline Extended sqrt(Extended a) { return checked([&] { return raw::sqrt(a); }); }
+
+// Saves the control word and the flags' absence on entry; on exit, in every
+// case, clears the flags and loads the saved control word again.
+class ControlWordScope {
+public:
+    explicit ControlWordScope(std::uint16_t cw) noexcept : m_saved(controlWord())
+    {
+        clearFlags();
+        setControlWord(cw);
+    }
+    ~ControlWordScope()
+    {
+        clearFlags();
+        setControlWord(m_saved);
+    }
+    ControlWordScope(const ControlWordScope&) = delete;
+    ControlWordScope& operator=(const ControlWordScope&) = delete;
+
+private:
+    std::uint16_t m_saved;
+};
+
+} // namespace fpu
