@@ -1,1 +1,89 @@
 // SPDX-License-Identifier: MIT
+// libjpeg decoding into a QImage, with an error manager that long-jumps out of libjpeg.
+#include "platform/jpegimage.h"
+
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+
+#include <jpeglib.h>
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;  // first, so libjpeg's pointer to it is a pointer to this
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void errorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Messages are not printed; emit_message still counts the warnings in num_warnings.
+void outputMessage(j_common_ptr) {}
+
+// What a step reads and writes; plain data only.
+struct Decoding {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    const unsigned char* data;
+    unsigned long size;
+    unsigned char* rows;  // first row of the destination image
+    qsizetype stride;
+};
+
+void readHeader(Decoding& d)
+{
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, d.data, d.size);
+    jpeg_read_header(&d.cinfo, TRUE);
+    d.cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d.cinfo);
+}
+
+void readRows(Decoding& d)
+{
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        JSAMPROW row = d.rows + d.stride * d.cinfo.output_scanline;
+        jpeg_read_scanlines(&d.cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&d.cinfo);
+}
+
+// Runs one step; false when libjpeg gave up inside it. error_exit jumps back
+// here, over libjpeg's frames and the step's, none of which holds a C++
+// object; nothing in this frame changes between setjmp and the jump.
+bool runStep(void (*step)(Decoding&), Decoding& d)
+{
+    if (setjmp(d.err.jump) != 0)
+        return false;
+    step(d);
+    return true;
+}
+
+} // namespace
+
+QImage decodeJpeg(QByteArrayView data)
+{
+    Decoding d{};
+    d.cinfo.err = jpeg_std_error(&d.err.pub);
+    d.err.pub.error_exit = errorExit;
+    d.err.pub.output_message = outputMessage;
+    d.data = reinterpret_cast<const unsigned char*>(data.data());
+    d.size = static_cast<unsigned long>(data.size());
+
+    QImage image;
+    if (runStep(readHeader, d) && d.cinfo.output_components == 3) {
+        image = QImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
+                       QImage::Format_RGB888);
+        if (!image.isNull()) {
+            d.rows = image.bits();
+            d.stride = image.bytesPerLine();
+            if (!runStep(readRows, d) || d.err.pub.num_warnings != 0)
+                image = QImage();
+        }
+    }
+    // Safe in every state, even when jpeg_create_decompress never ran.
+    jpeg_destroy_decompress(&d.cinfo);
+    return image;
+}
