@@ -18,6 +18,9 @@ struct DecimalForm {
 inline constexpr std::int16_t kDecimalFormInfinity = 32767;
 inline constexpr std::int16_t kDecimalFormNaN = -32768;
 
+// 5120 = 10 * 512: one past the reach of the tables of powers of ten.
+inline constexpr int kScaleLimit = 5120;
+
 // x times 10^p through the three tables of powers of ten, each step rounded
 // under the current control word. p >= 5120 gives +infinity, p <= -5120 gives 0.
 // noexcept: flags may be raised, nothing is thrown.
