@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// A display port over a plain string, for tests and programs that drive the calculator headless.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/ports.h"
+
+// Runs onChange (normally Calculette::EcranChange) after every real change.
+// Like an edit control, setting the text puts the caret at its start, so the
+// caret is at the end only when the calculator moved it there.
+class StringDisplay : public DisplayPort {
+public:
+    std::function<void()> onChange;
+
+    std::string text() const override { return m_text; }
+
+    void setText(const std::string& text) override
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        m_caret = 0;
+        if (onChange)
+            onChange();
+    }
+
+    void moveCaretToEnd() override { m_caret = m_text.size(); }
+
+    std::size_t caret() const noexcept { return m_caret; }
+
+private:
+    std::string m_text;
+    std::size_t m_caret = 0;
+};

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// The general error box: the final stop rule and the caption.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/errorbox.h"
+#include "engine/errors.h"
+
+namespace {
+
+struct StopCase {
+    const char* name;
+    std::string message;
+    std::string shown;
+};
+
+const StopCase kStopCases[] = {
+    {"Letter", "Division par z\xE9ro en virgule flottante", "Division par z\xE9ro en virgule flottante."},
+    {"AlreadyStop", "Fin.", "Fin."},
+    {"Parenthesis", "Voir (x)", "Voir (x)"},
+    {"Quote", "'abc' n'est pas", "'abc' n'est pas."},
+    {"Space", "abc ", "abc "},
+    {"Hyphen", "a-", "a-"},
+    {"Slash", "a/", "a/."},
+    {"HighByte", "caf\xE9", "caf\xE9."},
+    {"Empty", "", ""},
+};
+
+TEST(GeneralErrorTest, FinalStopRule)
+{
+    for (const StopCase& c : kStopCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(withFinalStop(c.message), c.shown);
+    }
+}
+
+TEST(GeneralErrorTest, ShownUnderTheApplicationTitleWithTheErrorIcon)
+{
+    struct Boxes : MessageBoxService {
+        std::vector<std::string> shown;
+        void show(const std::string& text, const std::string& caption, MessageIcon icon) override
+        {
+            EXPECT_EQ(caption, "Calc Velmo");
+            EXPECT_EQ(icon, MessageIcon::Error);
+            shown.push_back(text);
+        }
+    } boxes;
+    ShowGeneralError(boxes, EOverflow().message());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], "D\xE9" "bordement en virgule flottante.");
+}
+
+}  // namespace
