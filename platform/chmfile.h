@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// Read-only access to a compiled HTML help file (CHM) through chmlib.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct chmFile;
+
+// An open CHM file. Failures are ordinary results: a missing, truncated or
+// damaged file leaves the object closed, and an object that cannot be read in
+// full gives no data. chmlib trusts the file's directory, so the directory and
+// the decompression parameters are checked before chmlib walks them.
+// Nothing here throws but std::bad_alloc.
+class ChmFile {
+public:
+    ChmFile() noexcept;
+    // Opens path; isOpen() tells whether it is a sound CHM file.
+    explicit ChmFile(const std::string& path);
+    ChmFile(ChmFile&& other) noexcept;
+    ChmFile& operator=(ChmFile&& other) noexcept;
+    ~ChmFile();
+
+    bool isOpen() const noexcept { return m_file != nullptr; }
+
+    // Internal paths of every stored file in directory order ("/index.htm",
+    // "/#IVB", "::DataSpace/NameList", ...); directories are left out.
+    const std::vector<std::string>& objects() const noexcept { return m_objects; }
+
+    // Whether path names a stored file. Internal names compare without regard
+    // to case, as chmlib compares them; a missing leading "/" is supplied.
+    bool contains(std::string_view path) const;
+
+    // The bytes of the object at path; nullopt when it is absent, larger than
+    // kMaxObjectSize or cannot be read in full.
+    std::optional<std::string> read(std::string_view path) const;
+
+    // The internal path of the topic that the file's context map (/#IVB and
+    // /#STRINGS) gives for context; nullopt when the number is unmapped, the
+    // map is damaged or its topic names no stored file.
+    std::optional<std::string> resolveContext(std::uint32_t context) const;
+
+    // The internal path of the first table of contents (.hhc), if any.
+    std::optional<std::string> contentsPath() const;
+
+    // Help pages are small; a larger object is taken for a lying directory.
+    static constexpr std::uint64_t kMaxObjectSize = 32u << 20;
+
+private:
+    // The stored spelling of path, or nullptr.
+    const std::string* find(std::string_view path) const;
+
+    struct Closer {
+        void operator()(chmFile* file) const noexcept;
+    };
+    std::unique_ptr<chmFile, Closer> m_file;
+    std::vector<std::string> m_objects;
+};
