@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+// The Windows faces the forms name ("Tahoma", "MS Sans Serif"), made available on Linux.
+#pragma once
+
+// Registers Wine's metric-compatible Tahoma and MS Sans Serif when the system
+// has no such faces, and substitutes DejaVu Sans where neither exists.
+// Call after QApplication exists.
+void loadDesktopFonts();

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program on the X server: type a calculation and read it back through the
+# real clipboard, paste, the outline, the about box, F1 and the help viewer, "Fermer".
+# Needs DISPLAY (scripts/xsession.sh) and the program's folder as $1.
+set -euo pipefail
+bin=$1
+log=$(mktemp)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+wait_window() {  # name -> id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.1
+    done
+    fail "no window named '$1'"
+}
+wait_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "window '$1' still there"
+}
+click() {  # window x y [button]
+    xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15
+    xdotool click "${4:-1}"; sleep 0.15
+}
+# The display as the popup menu's "Copier" puts it on the clipboard.
+copied() {
+    click "$win" 324 60 3; sleep 0.3
+    xdotool key Down Return; sleep 0.3
+    xclip -selection clipboard -o 2>/dev/null || true
+}
+
+LC_ALL=fr_FR.UTF-8 "$bin/CalcVelmo" >"$log" 2>&1 &
+pid=$!
+win=$(wait_window "Calc Velmo")
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 0.3
+
+# A calculation typed on the keyboard, read back from the real clipboard.
+xdotool type --delay 60 "12+3="
+[ "$(copied)" = "15" ] || fail "12+3= did not show 15"
+echo "ok typed 12+3= shows 15"
+
+# Paste from another program, then compute with it.
+printf '2,5' | xclip -selection clipboard -i
+click "$win" 324 60 3
+xdotool key Down Down Return; sleep 0.3
+xdotool type --delay 60 "*2="
+[ "$(copied)" = "5" ] || fail "pasted 2,5 times 2 did not show 5"
+echo "ok pasted 2,5 x 2 shows 5"
+
+# The outline: client pixel (0, 0) belongs to the window behind.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove "$X" "$Y"; sleep 0.2
+eval "$(xdotool getmouselocation --shell)"
+[ "$WINDOW" != "$win" ] || fail "client (0,0) is inside the window"
+echo "ok the corner outside the outline is not the window's"
+
+# The about box opens modally and closes with its button's accelerator.
+click "$win" 326 355
+about=$(wait_window "A propos de...")
+xdotool windowactivate --sync "$about" 2>/dev/null || true
+xdotool key alt+f
+wait_gone "A propos de..."
+echo "ok about box opened and closed"
+
+# F1 opens the help viewer at the main topic; its text is copied out of it.
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key F1
+help=$(wait_window "Aide de Calc Velmo")
+xdotool windowactivate --sync "$help" 2>/dev/null || true
+sleep 0.5
+xdotool key ctrl+a ctrl+c; sleep 0.3
+xclip -selection clipboard -o | grep -q "Calc Velmo" || fail "the help viewer shows no topic"
+xdotool windowclose "$help" 2>/dev/null || xdotool key --window "$help" Escape
+echo "ok F1 shows the help topic"
+
+# "Fermer" ends the program with exit code 0.
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+click "$win" 473 355
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if wait "$pid"; then code=0; else code=$?; fi
+pid=
+[ "$code" -eq 0 ] || { cat "$log"; fail "exit code $code"; }
+echo "ok Fermer ends the program with exit code 0"

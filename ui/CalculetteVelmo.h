@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// TCalculetteMain: the main window, its controls, key map, popup menu, about and help buttons.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QWidget>
+
+#include "engine/calculette.h"
+#include "engine/ports.h"
+
+class QAbstractButton;
+class QMenu;
+class QAction;
+
+namespace Ui {
+class CalculetteVelmo;
+}
+
+// The window forwards every click, key and menu command to one handler of
+// the calculator, each through the guard, and is the calculator's display
+// and decimals buttons.
+class TCalculetteMain : public QWidget,
+                        private DisplayPort,
+                        private DecimalsButtons {
+    Q_OBJECT
+
+public:
+    explicit TCalculetteMain(MessageBoxService& boxes, QWidget* parent = nullptr);
+    ~TCalculetteMain() override;
+
+    // The main window's caption; X11 shows the application title instead.
+    static constexpr const char* kCaption = "Calculette";
+    static constexpr int kHelpContext = 1000;
+
+    std::string CheminAppli;  // folder of the executable, delimiter included
+    std::string FichierAide;  // CheminAppli + "Orvane.chm"
+
+    Calculette& calculette() { return m_calc; }
+    Ui::CalculetteVelmo& form() { return *m_ui; }
+    QMenu* PopupCalculette() const { return m_popup; }
+
+    void CheminApplication();
+    // The application's help handler: HELP_CONTEXT opens the topic of data
+    // with no owner; always returns true.
+    bool HelpChm(quint16 command, qint32 data, bool& callHelp);
+    void ButtonAideClick();
+    void AboutButtonClick();
+    void FermerButtonClick();
+    // The character handler of the window: a mapped character clicks its button.
+    void AfficheClavier(QChar key);
+
+    // Where the window stands on a virtual desktop of that size.
+    static QPoint centredPosition(const QSize& desktop);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void applyFontPixelSizes();
+    void bind(QAbstractButton* button, std::function<void()> handler);
+    void run(const std::function<void()>& handler);
+    void runButton(QAbstractButton* button);
+    void operation(QAbstractButton* sender);
+
+    // DisplayPort: the text of Ecran as Windows-1252.
+    std::string text() const override;
+    void setText(const std::string& text) override;
+    void moveCaretToEnd() override;
+    // DecimalsButtons
+    bool deuxDecimalesDown() const override;
+    bool quatreDecimalesDown() const override;
+    // The system clipboard's plain text.
+    class Clipboard : public ClipboardPort {
+    public:
+        std::string text() const override;
+        void setText(const std::string& text) override;
+    };
+
+    std::unique_ptr<Ui::CalculetteVelmo> m_ui;
+    MessageBoxService& m_boxes;
+    Clipboard m_clipboard;
+    Calculette m_calc;
+    QMenu* m_popup = nullptr;
+    std::map<QAbstractButton*, std::function<void()>> m_handlers;
+    std::map<QChar, QAbstractButton*> m_keys;
+    bool m_placed = false;
+};

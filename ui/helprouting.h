@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// F1 routing: the help context of the focused control, its window or the open menu,
+// handed to the application's one help handler.
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+
+class QMenu;
+class QWidget;
+
+// The command with which a help request reaches the application's handler.
+inline constexpr quint16 HELP_CONTEXT = 1;
+
+// Widgets, menus and actions carry their help context in the dynamic
+// property "helpContext"; 0 or none offers no help.
+inline constexpr const char* kHelpContextProperty = "helpContext";
+
+// The application's help handler: command, data, call-help flag; returns
+// true when the request was handled.
+using HelpHandler = std::function<bool(quint16 command, qint32 data, bool& callHelp)>;
+
+class HelpRouter : public QObject {
+    Q_OBJECT
+
+public:
+    // The router of the running application, installed on first use.
+    static HelpRouter& instance();
+
+    void setOnHelp(HelpHandler handler) { m_onHelp = std::move(handler); }
+
+    // The first non-zero context going outward from widget to its window.
+    static int contextOfWidget(const QWidget* widget);
+    // The highlighted item's, else the menu's, else the active window's.
+    static int contextOfMenu(const QMenu* menu);
+
+    // Routes one F1 press; returns whether a handler was asked.
+    bool requestHelp();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    HelpRouter() = default;
+    HelpHandler m_onHelp;
+};
