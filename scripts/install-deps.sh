@@ -12,7 +12,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxext-dev libxcb1-dev
   xvfb openbox xdotool x11-utils xclip xdg-utils imagemagick
-  desktop-file-utils appstream
+  desktop-file-utils appstream binutils-mingw-w64-x86-64
   fonts-wine fonts-dejavu-core
   locales
 )

@@ -31,6 +31,8 @@ const QColor kDigits(0x1a, 0x1a, 0x2e);
 const QColor kKey(0xf4, 0xf7, 0xfc);
 const QColor kKeyShade(0x9d, 0xb4, 0xd8); // lower edge of a key, large size only
 const QColor kAccent(0xff, 0x98, 0x1c);   // the "=" key
+// The colours of whole areas, kept exactly in the 16-colour images; the gradient shares the rest.
+const QList<QRgb> kFlatColours = {kOutline.rgb(), kDisplay.rgb(), kDigits.rgb(), kKey.rgb(), kAccent.rgb()};
 
 struct KeyRow {
     int count;
@@ -51,7 +53,7 @@ struct Layout {
 
 // Sizes chosen so that every rectangle is centred on x = size / 2 and fits inside the outline.
 const Layout kLayouts[] = {
-    {16, 0.5, 15.5, 0.5, 1.0, 1.0, QRect(5, 8, 6, 2), 0, 2, 1, 2, {{2, 11}, {3, 13}}, false},
+    {16, 0.5, 15.5, 1.0, 1.5, 1.0, QRect(5, 8, 6, 2), 0, 2, 1, 2, {{2, 11}, {3, 13}}, false},
     {32, 1.0, 30.5, 0.5, 2.0, 1.0, QRect(10, 13, 12, 5), 1, 2, 2, 2, {{3, 20}, {4, 23}, {5, 26}}, false},
     {48, 1.5, 46.0, 1.0, 3.0, 2.0, QRect(15, 19, 18, 8), 1, 4, 3, 2, {{3, 30}, {4, 35}, {5, 40}}, true},
     {256, 8.0, 244.0, 6.0, 18.0, 8.0, QRect(82, 108, 92, 38), 4, 20, 17, 7,
@@ -197,7 +199,7 @@ int main(int argc, char** argv)
             ico.append({icon, 32, true});
         else
             for (int bits : {4, 8, 32})
-                ico.append({icon, bits});
+                ico.append({icon, bits, false, kFlatColours});
     }
 
     QFile out(QString::fromLocal8Bit(argv[2]));

@@ -34,35 +34,54 @@ int rowBytes(int width, int bitsPerPixel) { return (width * bitsPerPixel + 31) /
 
 bool opaque(QRgb c) { return qAlpha(c) >= 128; }
 
-// Median cut: split the box with the widest channel range at its median until there are
-// `count` boxes; each palette entry is the mean of its box. With no more distinct colours
-// than `count` every colour gets its own entry.
-std::vector<QRgb> palette(const QImage& image, int count)
+// The key colours, then a median cut of the remaining pixels: split the box with the largest
+// squared error at the median of its widest channel until the palette has `count` entries;
+// each entry is the mean of its box. With few enough distinct colours each gets its own entry.
+std::vector<QRgb> palette(const QImage& image, int count, const QList<QRgb>& keys)
 {
+    std::vector<QRgb> result;
+    for (QRgb key : keys)
+        result.push_back(key | 0xff000000u);
+    assert(int(result.size()) < count);
+
     std::vector<QRgb> colours;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (const QRgb c = image.pixel(x, y); opaque(c))
-                colours.push_back(c | 0xff000000u);
+            if (const QRgb c = image.pixel(x, y) | 0xff000000u;
+                opaque(image.pixel(x, y)) && std::find(result.begin(), result.end(), c) == result.end())
+                colours.push_back(c);
     std::sort(colours.begin(), colours.end());
     std::vector<QRgb> distinct(colours.begin(), std::unique(colours.begin(), colours.end()));
-    if (int(distinct.size()) <= count)
-        return distinct;
+    count -= int(result.size());
+    if (int(distinct.size()) <= count) {
+        result.insert(result.end(), distinct.begin(), distinct.end());
+        return result;
+    }
 
+    auto channelOf = [](QRgb c, int ch) { return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c); };
     struct Box {
         std::vector<QRgb>::iterator begin, end;
-        int channel = 0; // 0 red, 1 green, 2 blue: the widest
-        int range = -1;
+        double mean[3] = {};
+        double error = 0; // sum of squared distances to the mean
+        int channel = 0;  // the channel with the largest spread: 0 red, 1 green, 2 blue
     };
-    auto channelOf = [](QRgb c, int ch) { return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c); };
     auto measure = [&](Box& box) {
-        box.range = -1;
+        const double n = double(box.end - box.begin);
+        double sum[3] = {}, squares[3] = {};
+        for (auto it = box.begin; it != box.end; ++it)
+            for (int ch = 0; ch < 3; ++ch) {
+                const double v = channelOf(*it, ch);
+                sum[ch] += v;
+                squares[ch] += v * v;
+            }
+        box.error = 0;
+        double widest = -1;
         for (int ch = 0; ch < 3; ++ch) {
-            const auto [lo, hi] = std::minmax_element(box.begin, box.end, [&](QRgb a, QRgb b) {
-                return channelOf(a, ch) < channelOf(b, ch);
-            });
-            if (const int r = channelOf(*hi, ch) - channelOf(*lo, ch); r > box.range) {
-                box.range = r;
+            box.mean[ch] = sum[ch] / n;
+            const double spread = squares[ch] - sum[ch] * sum[ch] / n;
+            box.error += spread;
+            if (spread > widest) {
+                widest = spread;
                 box.channel = ch;
             }
         }
@@ -71,32 +90,23 @@ std::vector<QRgb> palette(const QImage& image, int count)
     std::vector<Box> boxes{{colours.begin(), colours.end()}};
     measure(boxes.front());
     while (int(boxes.size()) < count) {
-        auto widest = std::max_element(boxes.begin(), boxes.end(),
-                                       [](const Box& a, const Box& b) { return a.range < b.range; });
-        if (widest->range <= 0)
+        auto worst = std::max_element(boxes.begin(), boxes.end(),
+                                      [](const Box& a, const Box& b) { return a.error < b.error; });
+        if (worst->error <= 0 || worst->end - worst->begin < 2)
             break;
-        Box box = *widest;
+        const Box box = *worst;
         const auto middle = box.begin + (box.end - box.begin) / 2;
         std::nth_element(box.begin, middle, box.end,
                          [&](QRgb a, QRgb b) { return channelOf(a, box.channel) < channelOf(b, box.channel); });
         Box low{box.begin, middle}, high{middle, box.end};
         measure(low);
         measure(high);
-        *widest = low;
+        *worst = low;
         boxes.push_back(high);
     }
 
-    std::vector<QRgb> result;
-    for (const Box& box : boxes) {
-        long r = 0, g = 0, b = 0;
-        const long n = box.end - box.begin;
-        for (auto it = box.begin; it != box.end; ++it) {
-            r += qRed(*it);
-            g += qGreen(*it);
-            b += qBlue(*it);
-        }
-        result.push_back(qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n)));
-    }
+    for (const Box& box : boxes)
+        result.push_back(qRgb(int(box.mean[0] + 0.5), int(box.mean[1] + 0.5), int(box.mean[2] + 0.5)));
     return result;
 }
 
@@ -117,12 +127,12 @@ int nearest(const std::vector<QRgb>& colours, QRgb c)
 }
 
 // BITMAPINFOHEADER, palette, XOR (colour) rows and AND (mask) rows, both bottom-up.
-QByteArray bmpImage(const QImage& image, int bitsPerPixel)
+QByteArray bmpImage(const QImage& image, int bitsPerPixel, const QList<QRgb>& keys)
 {
     const int w = image.width(), h = image.height();
     const int colourRow = rowBytes(w, bitsPerPixel), maskRow = rowBytes(w, 1);
     const std::vector<QRgb> colours =
-        bitsPerPixel == 32 ? std::vector<QRgb>{} : palette(image, 1 << bitsPerPixel);
+        bitsPerPixel == 32 ? std::vector<QRgb>{} : palette(image, 1 << bitsPerPixel, keys);
 
     QByteArray out;
     put32(out, 40);            // biSize
@@ -199,7 +209,7 @@ QByteArray icoFile(const QList<IcoImage>& images)
         assert(entry.bitsPerPixel == 4 || entry.bitsPerPixel == 8 || entry.bitsPerPixel == 32);
         assert(!entry.png || entry.bitsPerPixel == 32);
         const QImage argb = entry.image.convertToFormat(QImage::Format_ARGB32);
-        data.append(entry.png ? pngImage(argb) : bmpImage(argb, entry.bitsPerPixel));
+        data.append(entry.png ? pngImage(argb) : bmpImage(argb, entry.bitsPerPixel, entry.keyColours));
     }
 
     QByteArray out;

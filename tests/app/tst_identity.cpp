@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+// Tests of the application's identity: the Windows icon file, the pictures, their resources, the versions.
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstdint>
+
+#include "app/identity.h"
+
+namespace {
+
+QString sourcePath(const char* relative) { return QStringLiteral(VELMO_SOURCE_DIR "/") + relative; }
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int u8(const QByteArray& d, qsizetype at) { return std::uint8_t(d[at]); }
+int u16(const QByteArray& d, qsizetype at) { return qFromLittleEndian<std::uint16_t>(d.constData() + at); }
+qint64 u32(const QByteArray& d, qsizetype at) { return qFromLittleEndian<std::uint32_t>(d.constData() + at); }
+
+struct IcoEntry {
+    int size;
+    int bits;
+};
+// The images in the order the directory lists them.
+constexpr IcoEntry kIcoEntries[] = {
+    {16, 4}, {16, 8}, {16, 32}, {32, 4}, {32, 8}, {32, 32}, {48, 4}, {48, 8}, {48, 32}, {256, 32},
+};
+
+} // namespace
+
+class tst_Identity : public QObject {
+    Q_OBJECT
+
+private slots:
+    void icoDirectory();
+    void icoImages_data();
+    void icoImages();
+    void pictures_data();
+    void pictures();
+    void highDpiButtons();
+    void versionsAgree();
+};
+
+// The directory and each image header, read byte by byte as Windows reads them.
+void tst_Identity::icoDirectory()
+{
+    const QByteArray ico = readAll(sourcePath("app/CalcVelmo.ico"));
+    QVERIFY(ico.size() > 6);
+    QCOMPARE(u16(ico, 0), 0); // reserved
+    QCOMPARE(u16(ico, 2), 1); // icon, not cursor
+    QCOMPARE(u16(ico, 4), int(std::size(kIcoEntries)));
+
+    qint64 next = 6 + 16 * qint64(std::size(kIcoEntries)); // images follow the directory, in order
+    for (int i = 0; i < int(std::size(kIcoEntries)); ++i) {
+        const IcoEntry want = kIcoEntries[i];
+        const qsizetype e = 6 + 16 * i;
+        const QByteArray where = QByteArray::number(want.size) + " px, " + QByteArray::number(want.bits) + " bits";
+        QVERIFY2(u8(ico, e) == want.size % 256 && u8(ico, e + 1) == want.size % 256, where);
+        QVERIFY2(u8(ico, e + 2) == (want.bits == 4 ? 16 : 0), where); // palette size, 0 from 256 on
+        QVERIFY2(u16(ico, e + 4) == 1 && u16(ico, e + 6) == want.bits, where);
+        const qint64 bytes = u32(ico, e + 8), offset = u32(ico, e + 12);
+        QVERIFY2(offset == next && offset + bytes <= ico.size(), where);
+        next = offset + bytes;
+
+        const QByteArray image = ico.mid(offset, bytes);
+        if (want.size == 256) {
+            QVERIFY2(image.startsWith("\x89PNG\r\n\x1a\n"), where);
+            continue;
+        }
+        // BITMAPINFOHEADER with the height of colour and mask together, then the palette,
+        // the colour rows and the 1-bit mask rows, each row padded to 4 bytes.
+        QVERIFY2(u32(image, 0) == 40 && u32(image, 4) == want.size && u32(image, 8) == 2 * want.size, where);
+        QVERIFY2(u16(image, 12) == 1 && u16(image, 14) == want.bits && u32(image, 16) == 0, where);
+        const qint64 palette = want.bits == 32 ? 0 : 4 << want.bits;
+        const qint64 colourRow = (want.size * want.bits + 31) / 32 * 4, maskRow = (want.size + 31) / 32 * 4;
+        QVERIFY2(bytes == 40 + palette + (colourRow + maskRow) * want.size, where);
+    }
+    QCOMPARE(next, ico.size());
+}
+
+void tst_Identity::icoImages_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("bits");
+    for (int i = 0; i < int(std::size(kIcoEntries)); ++i)
+        QTest::addRow("%d px, %d bits", kIcoEntries[i].size, kIcoEntries[i].bits)
+            << i << kIcoEntries[i].size << kIcoEntries[i].bits;
+}
+
+// Decoded by Qt's own reader, each image shows the picture of its size: exactly at 32 bits;
+// at 4 and 8 bits opaque where the picture is at least half opaque, in nearby colours.
+void tst_Identity::icoImages()
+{
+    QFETCH(int, index);
+    QFETCH(int, size);
+    QFETCH(int, bits);
+
+    QImageReader reader(sourcePath("app/CalcVelmo.ico"));
+    QVERIFY(reader.jumpToImage(index));
+    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(size, size));
+    const QImage picture = QImage(sourcePath("assets/icons/calcvelmo-") + QString::number(size) + ".png")
+                               .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.size(), image.size());
+
+    qint64 error = 0, opaque = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb got = image.pixel(x, y), want = picture.pixel(x, y);
+            if (bits == 32) {
+                QCOMPARE(qAlpha(got), qAlpha(want));
+                if (qAlpha(want) > 0)
+                    QCOMPARE(got, want);
+                continue;
+            }
+            QCOMPARE(qAlpha(got), qAlpha(want) >= 128 ? 255 : 0);
+            if (qAlpha(got)) {
+                ++opaque;
+                error += qAbs(qRed(got) - qRed(want)) + qAbs(qGreen(got) - qGreen(want))
+                         + qAbs(qBlue(got) - qBlue(want));
+            }
+        }
+    if (bits < 32) {
+        // Mean error over the three channels: 16 colours blur the gradient, 256 keep it nearly whole.
+        const double mean = double(error) / double(opaque);
+        QVERIFY2(mean <= (bits == 4 ? 24.0 : 3.0), qPrintable(QString::number(mean)));
+    }
+}
+
+void tst_Identity::pictures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    const char* const buttons[] = {"plus", "minus", "multiply", "divide", "sqrt", "square", "power"};
+    for (const char* name : buttons) {
+        QTest::addRow("%s", name) << QStringLiteral(":/buttons/%1.png").arg(name) << QSize(24, 24);
+        QTest::addRow("%s@2x", name) << QStringLiteral(":/buttons/%1@2x.png").arg(name) << QSize(48, 48);
+    }
+    QTest::newRow("backspace") << QStringLiteral(":/buttons/backspace.png") << QSize(24, 16);
+    QTest::newRow("backspace@2x") << QStringLiteral(":/buttons/backspace@2x.png") << QSize(48, 32);
+    const int sizes[] = {16, 32, 48, 256};
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        QTest::addRow("window icon %d", sizes[i]) << QString::fromLatin1(identity::kIconFiles[i])
+                                                 << QSize(sizes[i], sizes[i]);
+}
+
+// Every picture is in the program's resources at its size, on a transparent background,
+// and the same as the committed file it was compiled from.
+void tst_Identity::pictures()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+
+    const QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), size);
+    QVERIFY(image.hasAlphaChannel());
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(image.pixel(size.width() - 1, 0)), 0);
+
+    const QString group = path.section('/', 1, 1), file = path.section('/', 2);
+    const QImage committed(sourcePath(group == "icons" ? "assets/icons/" : "assets/buttons/") + file);
+    QCOMPARE(image, committed);
+}
+
+// On a screen of device pixel ratio 2 a button's icon draws from the @2x file, which QIcon
+// finds by its name beside the 1x file.
+void tst_Identity::highDpiButtons()
+{
+    QCOMPARE(qApp->devicePixelRatio(), 2.0); // QT_SCALE_FACTOR=2, set by the test's environment
+    const QIcon icon(QStringLiteral(":/buttons/plus.png"));
+    const QPixmap pixmap = icon.pixmap(QSize(24, 24), 2.0);
+    QCOMPARE(pixmap.size(), QSize(48, 48));
+    QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32),
+             QImage(QStringLiteral(":/buttons/plus@2x.png")).convertToFormat(QImage::Format_ARGB32));
+}
+
+// The version and the desktop entry's name are written in several files; they must agree.
+void tst_Identity::versionsAgree()
+{
+    QCOMPARE(QByteArray(identity::kVersion), QByteArray(VELMO_PROJECT_VERSION));
+
+    const QString rc = QString::fromLatin1(readAll(sourcePath("app/CalcVelmo.rc")));
+    QString dotted = QString::fromLatin1(identity::kVersion);
+    QVERIFY(rc.contains(QRegularExpression("^FILEVERSION " + dotted.replace('.', ',') + "$",
+                                           QRegularExpression::MultilineOption)));
+    QVERIFY(rc.contains(QStringLiteral("VALUE \"FileVersion\", \"%1\"").arg(identity::kVersion)));
+
+    const QString metainfoName = QStringLiteral("app/%1.metainfo.xml").arg(identity::kDesktopFileName);
+    const QString metainfo = QString::fromUtf8(readAll(sourcePath(qPrintable(metainfoName))));
+    QVERIFY2(!metainfo.isEmpty(), qPrintable(metainfoName));
+    QVERIFY(metainfo.contains(QStringLiteral("<release version=\"%1\"").arg(identity::kVersion)));
+    QVERIFY(metainfo.contains(QStringLiteral("<id>%1</id>").arg(identity::kDesktopFileName)));
+    QVERIFY(metainfo.contains(
+        QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(identity::kDesktopFileName)));
+
+    const QString desktopName = QStringLiteral("app/%1.desktop").arg(identity::kDesktopFileName);
+    const QString desktop = QString::fromUtf8(readAll(sourcePath(qPrintable(desktopName))));
+    QVERIFY2(desktop.contains(QStringLiteral("\nName=%1\n").arg(identity::kDisplayName)), qPrintable(desktopName));
+}
+
+QTEST_MAIN(tst_Identity)
+#include "tst_identity.moc"
