@@ -133,7 +133,7 @@ void tst_Identity::icoImages()
     if (bits < 32) {
         // Mean error over the three channels: 16 colours blur the gradient, 256 keep it nearly whole.
         const double mean = double(error) / double(opaque);
-        QVERIFY2(mean <= (bits == 4 ? 24.0 : 3.0), qPrintable(QString::number(mean)));
+        QVERIFY2(mean <= (bits == 4 ? 12.0 : 3.0), qPrintable(QString::number(mean)));
     }
 }
 

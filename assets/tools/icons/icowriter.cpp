@@ -51,7 +51,8 @@ std::vector<QRgb> palette(const QImage& image, int count, const QList<QRgb>& key
                 opaque(image.pixel(x, y)) && std::find(result.begin(), result.end(), c) == result.end())
                 colours.push_back(c);
     std::sort(colours.begin(), colours.end());
-    std::vector<QRgb> distinct(colours.begin(), std::unique(colours.begin(), colours.end()));
+    std::vector<QRgb> distinct = colours; // colours keeps one entry a pixel: the cut weighs by area
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     count -= int(result.size());
     if (int(distinct.size()) <= count) {
         result.insert(result.end(), distinct.begin(), distinct.end());
