@@ -3,6 +3,7 @@
 #include "engine/conversion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 
@@ -62,14 +63,27 @@ DecimalForm ToDecimalForm(Extended x, int precision, int decimals) noexcept
         break;
     }
 
+    // An unnormal (top significand bit clear) is a finite value the x87 refuses
+    // as an operand: shift its leading bit to the top. One that then falls
+    // below the normal range is a zero, as denormals are.
+    const ExtendedBits bits = bitsOf(x);
+    int field = bits.signExponent & 0x7FFF;
+    std::uint64_t significand = bits.significand;
+    if ((significand >> 63) == 0) {
+        const int shift = std::countl_zero(significand);
+        if (shift == 64 || field - shift < 1)
+            return form;
+        field -= shift;
+        significand <<= shift;
+    }
+
     // Step 3: the estimate E of the digits before the decimal point. The shift
     // is an arithmetic one, so the quotient is taken toward minus infinity.
-    const ExtendedBits bits = bitsOf(x);
-    const int k = (bits.signExponent & 0x7FFF) - kExponentBias;
+    const int k = field - kExponentBias;
     int e = ((k * kLog10Of2Times65536) >> 16) + 1;
 
     // Step 4: |x| scaled to about 18 integer digits, then made integral.
-    const Extended magnitude = fromBits(bits.signExponent & 0x7FFF, bits.significand);
+    const Extended magnitude = fromBits(static_cast<std::uint16_t>(field), significand);
     Extended s = fpu::raw::roundToInteger(ScaleByPowerOfTen(magnitude, kFormDigits - e));
 
     // Step 5: E was one short; the rounded integer is divided and rounded again.

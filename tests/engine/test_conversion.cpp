@@ -143,6 +143,10 @@ const DecimalFormCase kDecimalFormCases[] = {
     {"NegativeInfinity", -kInfinity, 18, 2, kDecimalFormInfinity, 1, ""},
     {"PseudoInfinity", fromBits(0xFFFF, 0x4000000000000000), 18, 2, kDecimalFormInfinity, 1, ""},
     {"NegativeNaN", fromBits(0xFFFF, 0xC000000000000000), 18, 2, kDecimalFormNaN, 0, ""},
+    // Unnormals: 2^-2 written with a significand of 1, and a pseudo-zero.
+    {"Unnormal", fromBits(0x3FFD + 63, 1), 18, 18, 0, 0, "25"},
+    {"UnnormalBelowNormalRange", fromBits(0x0010, 1), 18, 18, 0, 0, ""},
+    {"PseudoZero", fromBits(0xC000, 0), 18, 18, 0, 0, ""},
     {"Third", 0xA.AAAAAAAAAAAAAABp-5L, 18, 18, 0, 0, "333333333333333333"},
     {"LargestFinite", fromBits(0x7FFE, ~std::uint64_t{0}), 18, 2, 4933, 0, "118973149535723176"},
     {"SmallestNormal", fromBits(0x0001, std::uint64_t{1} << 63), 18, 9999, -4931, 0, "336210314311209351"},
