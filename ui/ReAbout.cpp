@@ -8,7 +8,6 @@
 #include <QBitmap>
 #include <QFile>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyleOptionButton>

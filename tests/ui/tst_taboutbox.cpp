@@ -5,7 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -138,6 +139,9 @@ void tst_TAboutBox::controls_data()
 
     QTest::newRow("ImageAboutBox1") << "ImageAboutBox1" << QRect(0, 0, 429, 392) << false;
     QTest::newRow("MemoirePhysiqueLabel") << "MemoirePhysiqueLabel" << QRect(81, 268, 143, 13) << true;
+    // A new box shows "0" in both figures, 6 pixels wide.
+    QTest::newRow("PhysMemLabel") << "PhysMemLabel" << QRect(315, 268, 6, 13) << true;
+    QTest::newRow("DisqueDurLabel") << "DisqueDurLabel" << QRect(315, 283, 6, 13) << true;
     QTest::newRow("CapaciteDisqueDurLabel1") << "CapaciteDisqueDurLabel1" << QRect(81, 283, 127, 13) << true;
     QTest::newRow("AboutFriseLabel1") << "AboutFriseLabel1" << QRect(72, 8, 282, 13) << true;
     QTest::newRow("AboutFriseLabel2") << "AboutFriseLabel2" << QRect(72, 96, 282, 13) << true;
@@ -360,7 +364,14 @@ void tst_TAboutBox::fermerCloses()
 
 void tst_TAboutBox::keysThatDoNotClose()
 {
-    TAboutBox box(nullptr, m_figures);
+    // F1 belongs to the owner alone, even as an application-wide shortcut.
+    QWidget owner;
+    QShortcut help(QKeySequence(Qt::Key_F1), &owner);
+    help.setContext(Qt::ApplicationShortcut);
+    QSignalSpy helpRequests(&help, &QShortcut::activated);
+    owner.show();
+
+    TAboutBox box(&owner, m_figures);
     box.show();
     box.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&box));
@@ -368,6 +379,7 @@ void tst_TAboutBox::keysThatDoNotClose()
         QTest::keyClick(box.windowHandle(), key);
         QVERIFY2(box.isVisible(), qPrintable(QKeySequence(key).toString()));
     }
+    QCOMPARE(helpRequests.count(), 0);
     // Return on the focused button clicks it.
     control<QPushButton>(box, "ButtonFermer")->setFocus();
     QTest::keyClick(box.windowHandle(), Qt::Key_Return);
