@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// A tiny CHM writer for tests: every object uncompressed, one listing block, so that tests can lie in any field.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace chmwriter {
+
+struct Object {
+    std::string path; // internal path, "/index.htm"
+    std::string data;
+};
+
+// Layout of the files written here.
+constexpr std::size_t kDirectoryOffset = 0x78;             // after the 0x60 ITSF header and its 0x18 section
+constexpr std::size_t kBlockOffset = kDirectoryOffset + 0x54; // the one PMGL block
+constexpr std::uint32_t kBlockLength = 0x1000;
+constexpr std::size_t kDataOffset = kBlockOffset + kBlockLength;
+
+inline void put32(std::string& s, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s += char(v >> (8 * i) & 0xFF);
+}
+
+inline void put64(std::string& s, std::uint64_t v)
+{
+    put32(s, std::uint32_t(v));
+    put32(s, std::uint32_t(v >> 32));
+}
+
+inline void set32(std::string& s, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s[at + i] = char(v >> (8 * i) & 0xFF);
+}
+
+// ENCINT: 7 bits per byte, most significant first, high bit on all but the last.
+inline void putEncInt(std::string& s, std::uint64_t v)
+{
+    std::string bytes(1, char(v & 0x7F));
+    while (v >>= 7)
+        bytes.insert(bytes.begin(), char(0x80 | (v & 0x7F)));
+    s += bytes;
+}
+
+// An /#IVB of (context, offset) pairs; declared overrides the byte length field.
+inline std::string ivb(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs,
+                       std::int64_t declared = -1)
+{
+    std::string s;
+    put32(s, declared < 0 ? std::uint32_t(8 * pairs.size()) : std::uint32_t(declared));
+    for (const auto& [context, offset] : pairs) {
+        put32(s, context);
+        put32(s, offset);
+    }
+    return s;
+}
+
+inline std::string build(const std::vector<Object>& objects)
+{
+    std::string entries, data;
+    for (const Object& o : objects) {
+        putEncInt(entries, o.path.size());
+        entries += o.path;
+        putEncInt(entries, 0); // uncompressed section
+        putEncInt(entries, data.size());
+        putEncInt(entries, o.data.size());
+        data += o.data;
+    }
+
+    std::string f = "ITSF";
+    put32(f, 3);
+    put32(f, 0x60);
+    put32(f, 1);
+    put32(f, 0);     // time stamp
+    put32(f, 0x40C); // French
+    f.append(32, '\0'); // two GUIDs, unused by readers
+    put64(f, 0x60);
+    put64(f, 0x18);
+    put64(f, kDirectoryOffset);
+    put64(f, 0x54 + kBlockLength);
+    put64(f, kDataOffset);
+    f.append(0x18, '\0'); // header section 0
+
+    f += "ITSP";
+    put32(f, 1);
+    put32(f, 0x54);
+    put32(f, 0x0A);
+    put32(f, kBlockLength);
+    put32(f, 2);           // quick-reference density
+    put32(f, 1);           // index depth: listing blocks only
+    put32(f, 0xFFFFFFFF);  // no index root
+    put32(f, 0);           // first listing block
+    put32(f, 0xFFFFFFFF);
+    put32(f, 1);           // block count
+    put32(f, 0xFFFFFFFF);
+    put32(f, 0x409);
+    f.append(16, '\0');
+    f.append(16, '\xFF');
+
+    f += "PMGL";
+    put32(f, std::uint32_t(kBlockLength - 0x14 - entries.size()));
+    put32(f, 0);
+    put32(f, 0xFFFFFFFF); // previous block
+    put32(f, 0xFFFFFFFF); // next block
+    f += entries;
+    f.append(kBlockLength - 0x14 - entries.size(), '\0');
+    return f + data;
+}
+
+inline void save(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+} // namespace chmwriter

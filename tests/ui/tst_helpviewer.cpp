@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: MIT
+// Tests of the help viewer behind HtmlHelpA, on the built help file and on small crafted ones.
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <memory>
+
+#include "platform/helpviewer.h"
+#include "tests/platform/chmwriter.h"
+
+namespace {
+
+const std::string kHelpFile = VELMO_HELP_FILE;
+
+QTextBrowser* browserOf(QWidget* viewer)
+{
+    return viewer ? viewer->findChild<QTextBrowser*>(QStringLiteral("helpBrowser")) : nullptr;
+}
+
+QList<QWidget*> helpWindows()
+{
+    QList<QWidget*> found;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() == u"helpViewer")
+            found.append(w);
+    }
+    return found;
+}
+
+// The character format at the first character of the block whose text is text.
+QTextCharFormat formatOfBlock(QTextDocument* doc, const QString& text)
+{
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b.text() == text) {
+            QTextCursor c(b);
+            c.movePosition(QTextCursor::NextCharacter);
+            return c.charFormat();
+        }
+    }
+    return {};
+}
+
+QImage firstImage(QTextDocument* doc)
+{
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat())
+                return doc->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).value<QImage>();
+        }
+    }
+    return {};
+}
+
+// Clicks, with the mouse, the first link whose target is href.
+bool clickLink(QTextBrowser* browser, const QString& href)
+{
+    for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().anchorHref() != href)
+                continue;
+            QTextCursor c(browser->document());
+            c.setPosition(f.position() + 1);
+            browser->setTextCursor(c);
+            browser->ensureCursorVisible();
+            const QRect r = browser->cursorRect(c);
+            const QPoint inside(r.left() - 2, r.center().y());
+            QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, inside);
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class tst_HelpViewer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void mainTopic();
+    void otherCommandOpensNothing();
+    void followsLinks();
+    void failures_data();
+    void failures();
+    void owner();
+    void reuse();
+    void oldPagesInFolders();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_HelpViewer::cleanup()
+{
+    qDeleteAll(helpWindows());
+}
+
+void tst_HelpViewer::mainTopic()
+{
+    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QVERIFY(viewer);
+    QVERIFY(viewer->isWindow());
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Aide de Calc Velmo"));
+    QTextBrowser* browser = browserOf(viewer);
+    QVERIFY(browser);
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("/index.htm")));
+    QCOMPARE(browser->documentTitle(), QStringLiteral("Aide de Calc Velmo"));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Calc Velmo est une calculatrice de bureau")));
+
+    // Colour of h1 in style.css: the style sheet came from the file.
+    QCOMPARE(formatOfBlock(browser->document(), QStringLiteral("Calc Velmo")).foreground().color(),
+             QColor(0x1d, 0x4e, 0x89));
+    QCOMPARE(firstImage(browser->document()).size(), QSize(683, 345));
+
+    auto* contents = viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"));
+    QVERIFY(contents && !contents->isHidden());
+    QCOMPARE(contents->topLevelItemCount(), 1);
+    QCOMPARE(contents->topLevelItem(0)->text(0), QStringLiteral("Calc Velmo"));
+    QCOMPARE(contents->topLevelItem(0)->childCount(), 7);
+    QCOMPARE(contents->currentItem(), contents->topLevelItem(0));
+}
+
+void tst_HelpViewer::otherCommandOpensNothing()
+{
+    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, 0x0001, 1000), nullptr);
+    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, 0x0000, 1000), nullptr);
+    QVERIFY(helpWindows().isEmpty());
+}
+
+void tst_HelpViewer::followsLinks()
+{
+    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QTextBrowser* browser = browserOf(viewer);
+    QVERIFY(clickLink(browser, QStringLiteral("touches.htm")));
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("/touches.htm")));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Les touches de la calculatrice")));
+    QVERIFY(browser->isBackwardAvailable());
+
+    // The contents list follows the page and leads to another one.
+    auto* contents = viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"));
+    QCOMPARE(contents->currentItem()->text(0), QStringLiteral("Les touches de la calculatrice"));
+    QTreeWidgetItem* errors = contents->topLevelItem(0)->child(4);
+    QCOMPARE(errors->text(0), QStringLiteral("Les messages d'erreur"));
+    const QRect r = contents->visualItemRect(errors);
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("/erreurs.htm")));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Division par zéro en virgule flottante.")));
+}
+
+void tst_HelpViewer::failures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<quint64>("context");
+    QTest::addColumn<QString>("message");
+
+    const QString garbage = m_dir.filePath(QStringLiteral("abime.chm"));
+    QFile f(garbage);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(3000, '\x5A').prepend("ITSF"));
+    f.close();
+
+    const QString help = QString::fromStdString(kHelpFile);
+    const QString missing = m_dir.filePath(QStringLiteral("absent/Orvane.chm"));
+    QTest::newRow("missing file") << missing << quint64(1000)
+                                  << QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : le fichier est introuvable.").arg(missing);
+    QTest::newRow("damaged file") << garbage << quint64(1000)
+                                  << QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : le fichier est endommagé").arg(garbage);
+    QTest::newRow("unmapped context") << help << quint64(1001)
+                                      << QStringLiteral("La rubrique d'aide numéro 1001 n'existe pas dans le fichier");
+    if constexpr (sizeof(std::uintptr_t) > 4) {
+        // Its low 32 bits are 1000, which is mapped.
+        QTest::newRow("context beyond 32 bits") << help << quint64(0x1000003E8)
+                                                << QStringLiteral("La rubrique d'aide numéro 4294968296 n'existe pas");
+    }
+}
+
+void tst_HelpViewer::failures()
+{
+    QFETCH(QString, file);
+    QFETCH(quint64, context);
+    QFETCH(QString, message);
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, std::uintptr_t(context));
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Aide de Calc Velmo"));
+    const QString shown = browserOf(viewer)->toPlainText();
+    QVERIFY2(shown.contains(message), qPrintable(shown));
+    QVERIFY(viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"))->isHidden());
+}
+
+void tst_HelpViewer::owner()
+{
+    auto ownerWindow = std::make_unique<QWidget>();
+    QWidget& owner = *ownerWindow;
+    owner.resize(200, 100);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    QWidget* owned = HtmlHelpA(&owner, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QVERIFY(QTest::qWaitForWindowExposed(owned));
+    QCOMPARE(owned->parentWidget(), &owner);
+    QVERIFY(owned->isWindow());
+    QCOMPARE(owned->windowHandle()->transientParent(), owner.windowHandle());
+
+    // The same file asked for with no owner: the window is reused and loses its owner.
+    QWidget* free = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QCOMPARE(free, owned);
+    QVERIFY(QTest::qWaitForWindowExposed(free));
+    QCOMPARE(free->parentWidget(), nullptr);
+    QCOMPARE(free->windowHandle()->transientParent(), nullptr);
+    QVERIFY(browserOf(free)->toPlainText().contains(QStringLiteral("Calc Velmo est une calculatrice")));
+
+    // Owned again, it goes with its owner.
+    QPointer<QWidget> again = HtmlHelpA(&owner, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QCOMPARE(again.data(), owned);
+    QCOMPARE(again->parentWidget(), &owner);
+    ownerWindow.reset();
+    QVERIFY(again.isNull());
+    QVERIFY(helpWindows().isEmpty());
+}
+
+void tst_HelpViewer::reuse()
+{
+    QWidget* first = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QTextBrowser* browser = browserOf(first);
+    browser->setSource(QUrl(QStringLiteral("/clavier.htm")));
+
+    const QFileInfo help(QString::fromStdString(kHelpFile));
+    const std::string sameFile = (help.absolutePath() + QStringLiteral("/./") + help.fileName()).toStdString();
+    QWidget* second = HtmlHelpA(nullptr, sameFile, HH_HELP_CONTEXT, 1000);
+    QCOMPARE(second, first);
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("/index.htm")));
+    QCOMPARE(helpWindows().size(), 1);
+
+    // A message, then the topic again, in the same window.
+    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1001), first);
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("n'existe pas")));
+    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000), first);
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Calc Velmo est une calculatrice")));
+
+    // Another file has its own window.
+    const QString other = m_dir.filePath(QStringLiteral("Autre.chm"));
+    QVERIFY(QFile::copy(QString::fromStdString(kHelpFile), other));
+    QWidget* third = HtmlHelpA(nullptr, other.toStdString(), HH_HELP_CONTEXT, 1000);
+    QVERIFY(third && third != first);
+    QCOMPARE(helpWindows().size(), 2);
+}
+
+// Pages in folders, one in Windows-1252 and one in UTF-8 without a charset,
+// with a style sheet and a picture found through "../".
+void tst_HelpViewer::oldPagesInFolders()
+{
+    QImage dot(3, 2, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    const std::string strings("\0/src/aide/pages/ancienne.htm\0", 30);
+    const std::vector<chmwriter::Object> objects{
+        {"/#IVB", chmwriter::ivb({{42, 1}})},
+        {"/#STRINGS", strings},
+        {"/pages/ancienne.htm",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+         "<link rel=\"stylesheet\" type=\"text/css\" href=\"../commun/style.css\"></head>"
+         "<body><h1>\xC9t\xE9 \x80</h1><p><img src=\"../images/point.png\"> "
+         "<a href=\"suite.htm\">suite</a> <a href=\"absente.htm\">absente</a></p></body></html>"},
+        {"/pages/suite.htm", "<html><body><p>D\xC3\xA9j\xC3\xA0 vu</p></body></html>"},
+        {"/commun/style.css", "h1 { color: #00aa00; }"},
+        {"/images/point.png", pngOf(dot).toStdString()},
+    };
+    const QString file = m_dir.filePath(QStringLiteral("ancienne.chm"));
+    chmwriter::save(file.toStdString(), chmwriter::build(objects));
+
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 42);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QTextBrowser* browser = browserOf(viewer);
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("/pages/ancienne.htm")));
+    QCOMPARE(formatOfBlock(browser->document(), QStringLiteral("Été €")).foreground().color(), QColor(0, 0xaa, 0));
+    QCOMPARE(firstImage(browser->document()).size(), QSize(3, 2));
+    QVERIFY(viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"))->isHidden()); // no .hhc
+
+    QVERIFY(clickLink(browser, QStringLiteral("absente.htm")));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("La page « /pages/absente.htm » est introuvable")));
+    browser->backward();
+    QVERIFY(clickLink(browser, QStringLiteral("suite.htm")));
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("/pages/suite.htm")));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Déjà vu")));
+}
+
+QTEST_MAIN(tst_HelpViewer)
+#include "tst_helpviewer.moc"
