@@ -26,13 +26,17 @@ inline constexpr int kScaleLimit = 5120;
 // noexcept: flags may be raised, nothing is thrown.
 Extended ScaleByPowerOfTen(Extended x, int p) noexcept;
 
-// x brought to `precision` significant digits and rounded half up at
-// `decimals` decimals.
+// x brought to 18 significant digits (to nearest, ties to even), then rounded
+// half up at `decimals` decimals but to no more than `precision` digits. Zero,
+// denormals and values that round to zero give exponent 0 and no sign.
+// Uses the current control word; leaves the inexact flag behind.
 DecimalForm ToDecimalForm(Extended x, int precision, int decimals) noexcept;
 
-// x as display text with `decimals` decimals (fixed form) or in exponent form
-// when it has more than `precision` (clamped to 2..18) integer digits;
-// "INF", "-INF" and "NAN" for the special values. Never fails.
+// x as display text with `decimals` (0 or more; at most 18 are written)
+// decimals in fixed form, or in exponent form ("1,5E20", the power at least
+// `decimals` wide for 0 to 4 decimals) when it has more than `precision`
+// (clamped to 2..18) integer digits; "INF", "-INF" and "NAN" for the special
+// values. No thousands separator. Never fails.
 std::string FormatFixed(Extended x, int precision, int decimals);
 
 // The value of text. Throws EConvertError ("'text' n'est pas une valeur en
@@ -41,10 +45,13 @@ std::string FormatFixed(Extended x, int precision, int decimals);
 // in every case; never raises a floating-point error.
 Extended ParseNumber(std::string_view text);
 
-// x formatted by a pattern of '#', ',' and quoted text ("#,###\" KB\"").
+// x rounded to an integer through a pattern ("#,###\" KB\""): '#' places,
+// ',' for grouping by LocaleThousandSeparator, text in double or single quotes;
+// any other character is copied. Infinity and NaN give "INF", "-INF", "NAN".
 // Throws EConvertError ("Chaîne de format trop longue") for a pattern longer
 // than 224 characters.
 std::string FormatPattern(std::string_view pattern, Extended x);
 
-// tmpl with each "%d" replaced by n in decimal.
+// tmpl with each "%d" replaced by n in decimal; every other two-character
+// directive ("%x", "%%") is copied unchanged. Never fails.
 std::string FormatTemplate(std::string_view tmpl, std::int64_t n);

@@ -89,7 +89,7 @@ Extended ScaleByPowerOfTen(Extended x, int p) noexcept
         return 0.0L;
 
     // m = 512 c + 32 b + a; each factor is applied as its own rounded step,
-    // smallest table first, so the order of the roundings is fixed.
+    // table A first, then B, then C, so the order of the roundings is fixed.
     const int m = p < 0 ? -p : p;
     const int a = m % 32;
     const int b = (m / 32) % 16;
