@@ -125,7 +125,7 @@ HelpViewer::HelpViewer(QWidget* owner, QString file)
     setObjectName(QStringLiteral("helpViewer"));
     // The calculator's main window alone decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(820, 580);
+    resize(900, 620);
 
     auto* back = new QToolButton;
     back->setText(QStringLiteral("Précédent"));
@@ -158,7 +158,7 @@ HelpViewer::HelpViewer(QWidget* owner, QString file)
     splitter->addWidget(m_contents);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 600});
+    splitter->setSizes({240, 660});
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(back);
