@@ -373,7 +373,9 @@ ChmFile::ChmFile(const std::string& path)
     if (!file)
         return;
     std::vector<Entry> entries;
-    if (!chm_enumerate(file.get(), CHM_ENUMERATE_ALL | CHM_ENUMERATE_FILES, collectEntry, &entries) ||
+    constexpr int kAllFiles =
+        CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_META | CHM_ENUMERATE_SPECIAL | CHM_ENUMERATE_FILES;
+    if (!chm_enumerate(file.get(), kAllFiles, collectEntry, &entries) ||
         !compressionIsSound(file.get(), entries))
         return;
     m_file = std::move(file);
