@@ -1,1 +1,50 @@
 // SPDX-License-Identifier: MIT
+// System move through QWindow::startSystemMove, with the handle following the pointer where that is refused.
+#include "platform/systemmove.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+SystemMove::SystemMove(QWidget* handle)
+    : QObject(handle)
+    , m_handle(handle)
+{
+    handle->installEventFilter(this);
+}
+
+SystemMove::Kind SystemMove::start(const QPoint& globalPress)
+{
+    QWidget* window = m_handle->window();
+    // The window manager moves the window until the button is released; Qt
+    // then delivers the release at once and the new position later.
+    if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove()) {
+        m_following = false;
+        return Kind::System;
+    }
+    m_following = true;
+    m_offset = window->pos() - globalPress;
+    return Kind::Follow;
+}
+
+bool SystemMove::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_following || watched != m_handle)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->buttons() & Qt::LeftButton)
+            m_handle->window()->move(e->globalPosition().toPoint() + m_offset);
+        else
+            m_following = false;
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_following = false;
+        return false;
+    default:
+        return false;
+    }
+}

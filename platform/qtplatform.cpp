@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// Platform plug-in choice from the session's environment; the X server is probed with one xcb connection.
+#include "platform/qtplatform.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+bool xServerAnswers()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool ok = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);  // also required for a connection in error
+    return ok;
+}
+
+} // namespace
+
+bool wantsXcbPlatform(const SessionEnvironment& env) noexcept
+{
+    const bool wayland = !env.waylandDisplay.empty() || env.sessionType == "wayland";
+    return wayland && !env.qpaPlatformSet && env.xServerReachable;
+}
+
+void selectQtPlatform()
+{
+    SessionEnvironment env;
+    env.qpaPlatformSet = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    env.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
+    env.sessionType = qEnvironmentVariable("XDG_SESSION_TYPE").toStdString();
+    const bool wayland = !env.waylandDisplay.empty() || env.sessionType == "wayland";
+    env.xServerReachable = wayland && !env.qpaPlatformSet && xServerAnswers();
+    if (wantsXcbPlatform(env))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
