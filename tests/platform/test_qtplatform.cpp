@@ -32,6 +32,6 @@ TEST_P(QtPlatformChoice, WantsXcb)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QtPlatformChoice, testing::ValuesIn(kPlatformCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

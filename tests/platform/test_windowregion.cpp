@@ -128,7 +128,7 @@ TEST_P(SkinOutlineBand, StoredAsOneWholeBand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SkinOutlineBand, testing::ValuesIn(kBandCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SkinOutline, RunsPerRowAndBanding)
 {
@@ -136,7 +136,10 @@ TEST(SkinOutline, RunsPerRowAndBanding)
     ASSERT_EQ(rects.size(), 518);
     for (int row = 0; row < 400; ++row) {
         SCOPED_TRACE(row);
-        const std::size_t want = row == 0 || row > 397 ? 0 : row >= 221 && row <= 291 ? 3 : row >= 292 && row <= 298 ? 2 : 1;
+        const std::size_t want = row == 0 || row > 397             ? 0
+                                 : row >= 221 && row <= 291      ? 3  // left tab, triangle, right tab
+                                 : row >= 292 && row <= 298      ? 2  // the left tab has met the side
+                                                                 : 1;
         EXPECT_EQ(runsOfRow(rects, row).size(), want);
     }
     EXPECT_EQ(runsOfRow(rects, 230).size(), 3u);
@@ -159,8 +162,9 @@ TEST(SkinOutline, RunsPerRowAndBanding)
     for (int row = 2; row <= 397; ++row) {
         const bool startsBand = std::any_of(rects.begin(), rects.end(),
                                             [row](const QRect& r) { return r.top() == row; });
-        if (startsBand)
+        if (startsBand) {
             EXPECT_NE(runsOfRow(rects, row), runsOfRow(rects, row - 1)) << "row " << row;
+        }
     }
 }
 
