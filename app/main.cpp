@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "engine/errorbox.h"
+#include "app/identity.h"
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
+#include "platform/qtplatform.h"
 #include "ui/CalculetteVelmo.h"
 #include "ui/helprouting.h"
 
@@ -16,8 +17,8 @@ namespace {
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/calcvelmo-%1.png").arg(size), QSize(size, size));
+    for (const char* file : identity::kIconFiles)
+        icon.addFile(QString::fromLatin1(file));
     return icon;
 }
 
@@ -27,12 +28,16 @@ int main(int argc, char* argv[])
 {
     fpu::initialise();
     LoadLocaleSeparators();
+    selectQtPlatform();
 
     QApplication app(argc, argv);
     // Loading the platform plug-in may touch the control word.
     fpu::initialise();
-    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
-    QApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
+    // The title is the main window's; a display name would also be appended
+    // to every box's caption ("Calculette — Calc Velmo").
+    QApplication::setApplicationName(QString::fromLatin1(identity::kDisplayName));
+    QApplication::setApplicationVersion(QString::fromLatin1(identity::kVersion));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kDesktopFileName));
     QApplication::setWindowIcon(applicationIcon());
     loadDesktopFonts();
     HelpRouter::instance();

@@ -90,10 +90,10 @@ void Calculette::ButtonNegClick()
 void Calculette::RetourArriere()
 {
     std::string text = m_display.text();
-    if (!text.empty())
+    if (text.size() > 1)
         text.pop_back();
-    if (text.empty())
-        text = "0";
+    else
+        text.assign(1, '0');
     m_display.setText(text);
 }
 

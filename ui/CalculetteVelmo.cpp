@@ -106,7 +106,7 @@ void TCalculetteMain::FormCreate()
     m_calc.Separateur = LocaleDecimalSeparator;
     FichierAide = CheminAppli + kHelpFileName;
     HelpRouter::instance().setOnHelp(
-        [this](quint16 command, qint32 data, bool& callHelp) { return HelpChm(command, data, callHelp); });
+        [this](quint16 command, qint32 context, bool& callHelp) { return HelpChm(command, context, callHelp); });
 
     Ui::CalculetteVelmo& f = *m_ui;
     const std::pair<QAbstractButton*, int> codes[] = {
@@ -197,10 +197,10 @@ QPoint TCalculetteMain::centredPosition(const QSize& desktop)
 
 void TCalculetteMain::CheminApplication() { CheminAppli = folderOfPath(executablePath()); }
 
-bool TCalculetteMain::HelpChm(quint16 command, qint32 data, bool& callHelp)
+bool TCalculetteMain::HelpChm(quint16 command, qint32 context, bool& callHelp)
 {
     if (command == HELP_CONTEXT) {
-        HtmlHelpA(nullptr, FichierAide, HH_HELP_CONTEXT, static_cast<std::uintptr_t>(data));
+        HtmlHelpA(nullptr, FichierAide, HH_HELP_CONTEXT, static_cast<std::uintptr_t>(context));
         callHelp = false;
     } else {
         callHelp = true;

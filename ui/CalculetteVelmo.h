@@ -44,9 +44,9 @@ public:
     QMenu* PopupCalculette() const { return m_popup; }
 
     void CheminApplication();
-    // The application's help handler: HELP_CONTEXT opens the topic of data
+    // The application's help handler: HELP_CONTEXT opens the topic of context
     // with no owner; always returns true.
-    bool HelpChm(quint16 command, qint32 data, bool& callHelp);
+    bool HelpChm(quint16 command, qint32 context, bool& callHelp);
     void ButtonAideClick();
     void AboutButtonClick();
     void FermerButtonClick();

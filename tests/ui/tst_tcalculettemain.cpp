@@ -266,8 +266,9 @@ void tst_TCalculetteMain::decimalsGroup()
 
 void tst_TCalculetteMain::doubleClickCountsTwice()
 {
-    QAbstractButton* seven = button("Button7");
-    QTest::mouseDClick(seven, Qt::LeftButton);
+    // Through the window, so Qt makes the second press a double click as a real one is.
+    const QPoint centre = button("Button7")->geometry().center();
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, centre);
     QCOMPARE(display(), QStringLiteral("77"));
 }
 
