@@ -13,4 +13,7 @@ unset WAYLAND_DISPLAY
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 wm=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+# openbox announces itself before it manages windows: a window mapped in that
+# moment waits seconds for its frame. Give it time to settle.
+sleep 1
 "$@"

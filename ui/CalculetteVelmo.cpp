@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QToolButton>
 #include <QWindow>
 
 #include "engine/separators.h"
@@ -19,6 +20,7 @@
 #include "ui/ReAbout.h"
 #include "ui/guard.h"
 #include "ui/helprouting.h"
+#include "ui/speedbuttonstyle.h"
 #include "ui_CalculetteVelmo.h"
 
 namespace {
@@ -39,6 +41,10 @@ TCalculetteMain::TCalculetteMain(MessageBoxService& boxes, QWidget* parent)
 {
     m_ui->setupUi(this);
     applyFontPixelSizes();
+    // Labels size themselves to their text, growing from their left edge.
+    m_ui->LabelDecimales->adjustSize();
+    for (QToolButton* speedButton : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        styleSpeedButton(speedButton);
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupCalculette"));

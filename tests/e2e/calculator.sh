@@ -74,6 +74,7 @@ xdotool key F1
 help=$(wait_window "Aide de Calc Velmo")
 xdotool windowactivate --sync "$help" 2>/dev/null || true
 sleep 0.5
+click "$help" 560 120   # into the page, beside the contents
 xdotool key ctrl+a ctrl+c; sleep 0.3
 xclip -selection clipboard -o | grep -q "Calc Velmo" || fail "the help viewer shows no topic"
 xdotool windowclose "$help" 2>/dev/null || xdotool key --window "$help" Escape

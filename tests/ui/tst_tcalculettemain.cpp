@@ -131,7 +131,10 @@ void tst_TCalculetteMain::controls()
     QFETCH(int, pixelSize);
     QWidget* w = m_window->findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), geometry);
+    if (qobject_cast<QLabel*>(w))  // sized to its text
+        QCOMPARE(w->pos(), geometry.topLeft());
+    else
+        QCOMPARE(w->geometry(), geometry);
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         QCOMPARE(b->text(), caption);
     else if (auto* l = qobject_cast<QLabel*>(w))

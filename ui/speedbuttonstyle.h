@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// The look of the main window's speed buttons: transparent ones let the skin tint their face.
+#pragma once
+
+class QToolButton;
+
+// Styles button by its "Transparent" property (true when absent). The style
+// is set on the button itself so that nothing else on the window inherits it.
+void styleSpeedButton(QToolButton* button);
