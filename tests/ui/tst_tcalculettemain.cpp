@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -53,6 +54,7 @@ private slots:
     void errorBoxes();
     void helpRouting();
     void helpHandler();
+    void helpViewerOwners();
     void aboutBoxPerClick();
     void fermerCloses();
 
@@ -414,6 +416,35 @@ void tst_TCalculetteMain::helpHandler()
     QVERIFY(m_window->FichierAide.ends_with("/Orvane.chm"));
     QCOMPARE(m_window->FichierAide, m_window->CheminAppli + "Orvane.chm");
     QVERIFY(QFileInfo(QString::fromStdString(m_window->CheminAppli)).isDir());
+}
+
+static QWidget* helpViewer()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QStringLiteral("Aide de Calc Velmo"))
+            return w;
+    return nullptr;
+}
+
+void tst_TCalculetteMain::helpViewerOwners()
+{
+    // "Aide" passes the main window as owner.
+    QTest::mouseClick(button("ButtonAide"), Qt::LeftButton);
+    QWidget* viewer = helpViewer();
+    QVERIFY(viewer);
+    QCOMPARE(viewer->parentWidget(), m_window.get());
+    // F1's handler passes none; it shows the same topic of the same file.
+    const QString topic = viewer->findChild<QTextBrowser*>()->source().toString();
+    bool callHelp = true;
+    QVERIFY(m_window->HelpChm(HELP_CONTEXT, TCalculetteMain::kHelpContext, callHelp));
+    QVERIFY(!callHelp);
+    viewer = helpViewer();
+    QVERIFY(viewer);
+    QCOMPARE(viewer->parentWidget(), nullptr);
+    QCOMPARE(viewer->findChild<QTextBrowser*>()->source().toString(), topic);
+    QVERIFY(!topic.isEmpty());
+    QCOMPARE(display(), QStringLiteral("0"));
+    delete viewer;
 }
 
 void tst_TCalculetteMain::aboutBoxPerClick()
