@@ -104,26 +104,21 @@ void Calculette::RemiseAZeroTotale()
     RazEcran();
 }
 
-void Calculette::NombrePiButtonClick()
-{
-    const char* decimals = "14159";
-    switch (modeDecimales()) {
-    case ModeDecimales::Deux: decimals = "14"; break;
-    case ModeDecimales::Quatre: decimals = "1416"; break;
-    case ModeDecimales::Toutes: break;
-    }
-    m_display.setText(std::string("3") + Separateur + decimals);
-}
+void Calculette::NombrePiButtonClick() { enterConstant('3', "14", "1416", "14159"); }
 
-void Calculette::NombrePhiButtonClick()
+void Calculette::NombrePhiButtonClick() { enterConstant('1', "61", "6180", "61803"); }
+
+// Entered text, not a formatted result: the 4-decimals form keeps its trailing zero.
+void Calculette::enterConstant(char integer, const char* twoDecimals, const char* fourDecimals,
+                               const char* allDecimals)
 {
-    const char* decimals = "61803";
+    const char* decimals = allDecimals;
     switch (modeDecimales()) {
-    case ModeDecimales::Deux: decimals = "61"; break;
-    case ModeDecimales::Quatre: decimals = "6180"; break;
+    case ModeDecimales::Deux: decimals = twoDecimals; break;
+    case ModeDecimales::Quatre: decimals = fourDecimals; break;
     case ModeDecimales::Toutes: break;
     }
-    m_display.setText(std::string("1") + Separateur + decimals);
+    m_display.setText(std::string(1, integer) + Separateur + decimals);
 }
 
 void Calculette::PopUpCopierClick() { m_clipboard.setText(m_display.text()); }

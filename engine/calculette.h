@@ -86,6 +86,7 @@ public:
 
 private:
     void runRoutine();
+    void enterConstant(char integer, const char* twoDecimals, const char* fourDecimals, const char* allDecimals);
 
     DisplayPort& m_display;
     DecimalsButtons& m_decimals;
