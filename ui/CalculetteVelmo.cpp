@@ -177,9 +177,13 @@ void TCalculetteMain::AfficheClavier(QChar key)
 bool TCalculetteMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        // Not consumed: the display sees the key too, and ignores it.
-        if (typed.size() == 1)
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        // With Ctrl or Alt held only control characters are typed (Ctrl+H is
+        // a backspace); Ctrl+1 types nothing. Not consumed: the display sees
+        // the key too, and ignores it.
+        const bool chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (typed.size() == 1 && !(chord && typed.at(0).isPrint()))
             AfficheClavier(typed.at(0));
     }
     return QWidget::eventFilter(watched, event);

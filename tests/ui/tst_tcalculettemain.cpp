@@ -40,6 +40,7 @@ private slots:
 
     void keys_data();
     void keys();
+    void chords();
     void clicks_data();
     void clicks();
     void decimalsGroup();
@@ -206,6 +207,17 @@ void tst_TCalculetteMain::keys_data()
     QTest::newRow("percent") << KeyList{'2', '0', '0', '+', '1', '0', '%', '='} << "220";
     QTest::newRow("letters ignored") << KeyList{'7', 'p', 'Q', '!', '&'} << "7";
     QTest::newRow("tab keeps the display") << KeyList{'5', Qt::Key_Tab, '6'} << "56";
+}
+
+// Keys typed with a modifier: Ctrl+digit types nothing, Ctrl+H is a backspace.
+void tst_TCalculetteMain::chords()
+{
+    type({'1', '2'});
+    QTest::keyClick(m_window->windowHandle(), '3', Qt::ControlModifier);
+    QTest::keyClick(m_window->windowHandle(), '4', Qt::AltModifier);
+    QCOMPARE(display(), QStringLiteral("12"));
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(display(), QStringLiteral("1"));
 }
 
 void tst_TCalculetteMain::keys()
