@@ -22,6 +22,7 @@ bash scripts/xsession.sh bash -c '
   xsetroot -solid "#3c6e47" 2>/dev/null || true
   "$1" & pid=$!
   for _ in $(seq 100); do xdotool search --name "^Calc Velmo$" >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool mousemove 0 0
   sleep 1
   import -window root "$2"
   kill "$pid"
