@@ -21,10 +21,12 @@ bool xServerAnswers()
 
 } // namespace
 
-bool wantsXcbPlatform(const SessionEnvironment& env) noexcept
+const char* chosenQtPlatform(const SessionEnvironment& env) noexcept
 {
     const bool wayland = !env.waylandDisplay.empty() || env.sessionType == "wayland";
-    return wayland && !env.qpaPlatformSet && env.xServerReachable;
+    if (!wayland || env.qpaPlatformSet)
+        return nullptr;
+    return env.xServerReachable ? "xcb" : "wayland";
 }
 
 void selectQtPlatform()
@@ -35,6 +37,6 @@ void selectQtPlatform()
     env.sessionType = qEnvironmentVariable("XDG_SESSION_TYPE").toStdString();
     const bool wayland = !env.waylandDisplay.empty() || env.sessionType == "wayland";
     env.xServerReachable = wayland && !env.qpaPlatformSet && xServerAnswers();
-    if (wantsXcbPlatform(env))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (const char* platform = chosenQtPlatform(env))
+        qputenv("QT_QPA_PLATFORM", platform);
 }

@@ -12,12 +12,13 @@ struct SessionEnvironment {
     bool xServerReachable = false; // DISPLAY names an X server that accepts us
 };
 
-// True when the xcb plug-in must be chosen: a Wayland session (WAYLAND_DISPLAY
-// set or XDG_SESSION_TYPE "wayland") with an X server reachable and no
-// platform chosen by the user. The window outline and the system move then
-// work as on X11; without an X server Qt keeps its own choice.
-bool wantsXcbPlatform(const SessionEnvironment& env) noexcept;
+// The plug-in to choose, or nullptr to leave Qt's choice. In a Wayland session
+// (WAYLAND_DISPLAY set or XDG_SESSION_TYPE "wayland") with no platform chosen
+// by the user: "xcb" when an X server is reachable, so the window outline and
+// the system move work as on X11; otherwise "wayland", where the window runs
+// unshaped (Qt would try X11 when only WAYLAND_DISPLAY tells of the session).
+const char* chosenQtPlatform(const SessionEnvironment& env) noexcept;
 
 // Reads the environment, tries the X server only in a Wayland session, and sets
-// QT_QPA_PLATFORM=xcb when wantsXcbPlatform says so. Call before QApplication.
+// QT_QPA_PLATFORM as chosenQtPlatform says. Call before QApplication.
 void selectQtPlatform();

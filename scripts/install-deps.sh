@@ -11,6 +11,7 @@ packages=(
   libchm-dev libchm-bin fp-utils
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxext-dev libxcb1-dev
+  weston qt6-wayland
   xvfb openbox xdotool x11-utils x11-xserver-utils xclip xdg-utils imagemagick
   desktop-file-utils appstream binutils-mingw-w64-x86-64
   fonts-wine fonts-dejavu-core

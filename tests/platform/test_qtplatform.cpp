@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The platform plug-in choice: xcb only in a Wayland session with an X server, unless the user chose.
+// The platform plug-in choice in a Wayland session: xcb with an X server, wayland without, unless the user chose.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,24 +11,26 @@ namespace {
 struct PlatformCase {
     const char* name;
     SessionEnvironment env;
-    bool xcb;
+    const char* platform;  // nullptr: Qt's own choice
 };
 
 const PlatformCase kPlatformCases[] = {
-    {"X11Session", {false, "", "x11", true}, false},
-    {"WaylandDisplayWithX", {false, "wayland-0", "", true}, true},
-    {"WaylandSessionTypeWithX", {false, "", "wayland", true}, true},
-    {"WaylandWithoutX", {false, "wayland-0", "wayland", false}, false},
-    {"UserChosePlatform", {true, "wayland-0", "wayland", true}, false},
-    {"NoSessionHints", {false, "", "", true}, false},
-    {"TtySession", {false, "", "tty", false}, false},
+    {"X11Session", {false, "", "x11", true}, nullptr},
+    {"WaylandDisplayWithX", {false, "wayland-0", "", true}, "xcb"},
+    {"WaylandSessionTypeWithX", {false, "", "wayland", true}, "xcb"},
+    {"WaylandWithoutX", {false, "wayland-0", "wayland", false}, "wayland"},
+    {"WaylandDisplayOnlyWithoutX", {false, "wayland-0", "", false}, "wayland"},
+    {"UserChosePlatform", {true, "wayland-0", "wayland", true}, nullptr},
+    {"NoSessionHints", {false, "", "", true}, nullptr},
+    {"TtySession", {false, "", "tty", false}, nullptr},
 };
 
 class QtPlatformChoice : public testing::TestWithParam<PlatformCase> {};
 
-TEST_P(QtPlatformChoice, WantsXcb)
+TEST_P(QtPlatformChoice, Chooses)
 {
-    EXPECT_EQ(wantsXcbPlatform(GetParam().env), GetParam().xcb);
+    const char* chosen = chosenQtPlatform(GetParam().env);
+    EXPECT_STREQ(chosen ? chosen : "", GetParam().platform ? GetParam().platform : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QtPlatformChoice, testing::ValuesIn(kPlatformCases),
