@@ -14,7 +14,6 @@
 
 class QAbstractButton;
 class QMenu;
-class QAction;
 
 namespace Ui {
 class CalculetteVelmo;
@@ -32,8 +31,6 @@ public:
     explicit TCalculetteMain(MessageBoxService& boxes, QWidget* parent = nullptr);
     ~TCalculetteMain() override;
 
-    // The main window's caption; X11 shows the application title instead.
-    static constexpr const char* kCaption = "Calculette";
     static constexpr int kHelpContext = 1000;
 
     std::string CheminAppli;  // folder of the executable, delimiter included
