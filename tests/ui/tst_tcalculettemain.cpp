@@ -15,7 +15,7 @@
 
 #include "engine/fpenv.h"
 #include "engine/separators.h"
-#include "recordingboxes.h"
+#include "support/recordingboxes.h"
 #include "ui/AlEdit.h"
 #include "ui/CalculetteVelmo.h"
 #include "ui/CoolForm.h"
