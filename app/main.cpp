@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// CalcVelmo: the floating-point environment and separators first, then the main window and its loop.
+// CalcVelmo: the floating-point environment and separators first, the command line and the display
+// check, then the main window and its loop.
 #include <QApplication>
 #include <QIcon>
 
+#include "app/commandline.h"
 #include "app/identity.h"
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
@@ -29,6 +31,8 @@ int main(int argc, char* argv[])
     fpu::initialise();
     LoadLocaleSeparators();
     selectQtPlatform();
+    if (const std::optional<int> status = answerBeforeDisplay(argc, argv))
+        return *status;
 
     QApplication app(argc, argv);
     // Loading the platform plug-in may touch the control word.

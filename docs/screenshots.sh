@@ -5,7 +5,7 @@
 # Usage: bash docs/screenshots.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=${1:-build}/bin
+bin=${1:-build-dev}/bin
 exec bash scripts/xsession.sh bash -c '
   set -euo pipefail
   xsetroot -solid "#3c6e47"

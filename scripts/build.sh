@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing and builds everything into build/ (or $VELMO_BUILD_DIR).
+# Installs what is missing and builds everything with a preset of CMakePresets.json: dev
+# (or $VELMO_PRESET), into the preset's folder (build-dev) or into $VELMO_BUILD_DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-build=${VELMO_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel
+preset=${VELMO_PRESET:-dev}
+if [ -n "${VELMO_BUILD_DIR:-}" ]; then
+    cmake --preset "$preset" -B "$VELMO_BUILD_DIR" >/dev/null
+    cmake --build "$VELMO_BUILD_DIR" -j8
+else
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+fi

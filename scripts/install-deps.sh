@@ -14,6 +14,7 @@ packages=(
   weston qt6-wayland
   xvfb openbox xdotool x11-utils x11-xserver-utils xclip xdg-utils imagemagick
   desktop-file-utils appstream binutils-mingw-w64-x86-64
+  dpkg-dev lintian man-db
   fonts-wine fonts-dejavu-core
   locales
 )

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-build=${VELMO_BUILD_DIR:-build}
+build=${VELMO_BUILD_DIR:-build-dev}
 program="$build/bin/CalcVelmo"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

@@ -1,9 +1,36 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds, and runs every test (engine, platform, windows,
-# end to end) on a private virtual X server with a window manager.
-set -euo pipefail
+# Installs what is missing, builds, and runs every test: the whole suite (dev preset, in
+# build-dev or $VELMO_BUILD_DIR), the whole suite again under ASan and UBSan with leak
+# checking (sanitize preset, in build-sanitize), and the bounded fuzz runs where the tree
+# has them. The X tests start their own X session (a CTest fixture).
+# With arguments, only the first suite runs, and they go to ctest: bash scripts/test.sh -L engine
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
-build=${VELMO_BUILD_DIR:-build}
-exec bash scripts/xsession.sh ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@"
+failed=()
+
+bash scripts/build.sh || exit 1
+if [ -n "${VELMO_BUILD_DIR:-}" ]; then
+    ctest --test-dir "$VELMO_BUILD_DIR" --output-on-failure -j8 "$@" || failed+=("tests")
+else
+    ctest --preset dev "$@" || failed+=("tests")
+fi
+
+if [ $# -eq 0 ]; then
+    echo "== The whole suite under ASan and UBSan"
+    if (unset VELMO_BUILD_DIR; VELMO_PRESET=sanitize bash scripts/build.sh); then
+        ctest --preset sanitize || failed+=("sanitizer tests")
+    else
+        failed+=("sanitizer build")
+    fi
+    if [ -f scripts/fuzz.sh ]; then
+        echo "== Bounded fuzz runs"
+        bash scripts/fuzz.sh 60 || failed+=("fuzzing")
+    fi
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED: ${failed[*]}"
+    exit 1
+fi
+echo "All passed."

@@ -185,24 +185,27 @@ void tst_Identity::highDpiButtons()
              QImage(QStringLiteral(":/buttons/plus@2x.png")).convertToFormat(QImage::Format_ARGB32));
 }
 
-// The version and the desktop entry's name are written in several files; they must agree.
+// The identity, the Windows resources and the metainfo are generated from the project version;
+// the desktop entry's name and the metainfo's ids are written by hand and must agree.
 void tst_Identity::versionsAgree()
 {
     QCOMPARE(QByteArray(identity::kVersion), QByteArray(VELMO_PROJECT_VERSION));
 
-    const QString rc = QString::fromLatin1(readAll(sourcePath("app/CalcVelmo.rc")));
+    const QString rc = QString::fromLatin1(readAll(QStringLiteral(VELMO_WINDOWS_RC)));
     QString dotted = QString::fromLatin1(identity::kVersion);
     QVERIFY(rc.contains(QRegularExpression("^FILEVERSION " + dotted.replace('.', ',') + "$",
                                            QRegularExpression::MultilineOption)));
     QVERIFY(rc.contains(QStringLiteral("VALUE \"FileVersion\", \"%1\"").arg(identity::kVersion)));
+    QVERIFY2(!rc.contains('@'), "a template variable is left in the resource script");
 
-    const QString metainfoName = QStringLiteral("app/%1.metainfo.xml").arg(identity::kDesktopFileName);
-    const QString metainfo = QString::fromUtf8(readAll(sourcePath(qPrintable(metainfoName))));
-    QVERIFY2(!metainfo.isEmpty(), qPrintable(metainfoName));
+    const QString metainfo = QString::fromUtf8(readAll(QStringLiteral(VELMO_METAINFO)));
+    QVERIFY2(!metainfo.isEmpty(), VELMO_METAINFO);
+    QVERIFY(QStringLiteral(VELMO_METAINFO).endsWith(QStringLiteral("/%1.metainfo.xml").arg(identity::kDesktopFileName)));
     QVERIFY(metainfo.contains(QStringLiteral("<release version=\"%1\"").arg(identity::kVersion)));
     QVERIFY(metainfo.contains(QStringLiteral("<id>%1</id>").arg(identity::kDesktopFileName)));
     QVERIFY(metainfo.contains(
         QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(identity::kDesktopFileName)));
+    QVERIFY2(!metainfo.contains('@'), "a template variable is left in the metainfo");
 
     const QString desktopName = QStringLiteral("app/%1.desktop").arg(identity::kDesktopFileName);
     const QString desktop = QString::fromUtf8(readAll(sourcePath(qPrintable(desktopName))));

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Compiles the Windows resource script, decompiles the result and checks the icon group,
 # manifest and version entries in it.
-# Usage: cmake -DWINDRES=<windres> -DRC=<CalcVelmo.rc> -DOUT=<file.res> -P windows_resources.cmake
-get_filename_component(rc_dir ${RC} DIRECTORY)
+# Usage: cmake -DWINDRES=<windres> -DRC=<CalcVelmo.rc> -DINCLUDE=<folder of the icon and manifest>
+#              -DOUT=<file.res> -DVERSION=<project version> -P windows_resources.cmake
 # The host preprocessor will do: the script includes no header.
 execute_process(COMMAND ${WINDRES} --preprocessor=cpp --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
-                        -i ${RC} -O res -o ${OUT}
-                WORKING_DIRECTORY ${rc_dir} RESULT_VARIABLE rc ERROR_VARIABLE err)
+                        --include-dir=${INCLUDE} -i ${RC} -O res -o ${OUT}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "windres failed on ${RC}: ${err}")
 endif()
@@ -15,6 +15,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "windres cannot read back ${OUT}")
 endif()
 
+string(REPLACE "." ", " version_numbers ${VERSION})
+string(REGEX MATCH "^[0-9]+\\.[0-9]+" product_version ${VERSION})
 set(expected
   "LANGUAGE 12, 1"
   "\"MAINICON\" 14 /* RT_GROUP_ICON */"
@@ -23,11 +25,11 @@ set(expected
   "<assemblyIdentity type=\"\"win32\"\" name=\"\"Calculette Orvane\"\" version=\"\"1.3.0.0\"\" processorArchitecture=\"\"x86\"\"/>"
   "<description>Calculette Orvane</description>"
   "<requestedExecutionLevel level=\"\"asInvoker\"\""
-  " FILEVERSION 2, 0, 0, 0"
-  " PRODUCTVERSION 2, 0, 0, 0"
+  " FILEVERSION ${version_numbers}"
+  " PRODUCTVERSION ${version_numbers}"
   "BLOCK \"040C04E4\""
-  "VALUE \"FileVersion\", \"2.0.0.0\""
-  "VALUE \"ProductVersion\", \"2.0\""
+  "VALUE \"FileVersion\", \"${VERSION}\""
+  "VALUE \"ProductVersion\", \"${product_version}\""
   "VALUE \"FileDescription\", \"Orvane\""
   "VALUE \"ProductName\", \"Orvane Velmo\""
   "VALUE \"OriginalFilename\", \"CalcVelmo.exe\""

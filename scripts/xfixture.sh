@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The tests' X session, as a CTest fixture kept in a folder of the build:
+#   start DIR          starts Xvfb (first free display) and openbox, leaves them running and
+#                      writes the display name to DIR/display
+#   run DIR CMD ARG…   runs a command on that display
+#   stop DIR           ends both
+set -euo pipefail
+action=$1 dir=$2
+shift 2
+
+# Ends a process this fixture started, named in DIR/<name>.pid, if it is still that program.
+end() {
+    local file=$dir/$1.pid pid
+    [ -s "$file" ] || return 0
+    pid=$(cat "$file")
+    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "$2"; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    fi
+    rm -f "$file"
+}
+
+case $action in
+start)
+    mkdir -p "$dir"
+    end wm openbox
+    end xvfb Xvfb
+    rm -f "$dir/display" "$dir/display.fd"
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$dir/display.fd" </dev/null >"$dir/xvfb.log" 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+    for _ in $(seq 200); do [ -s "$dir/display.fd" ] && break; sleep 0.05; done
+    [ -s "$dir/display.fd" ] || { cat "$dir/xvfb.log"; echo "Xvfb did not start"; exit 1; }
+    display=":$(tr -d '\n' <"$dir/display.fd")"
+    mkdir -p -m 700 "$dir/runtime"
+    DISPLAY=$display setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
+    echo $! >"$dir/wm.pid"
+    for _ in $(seq 200); do
+        DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+        sleep 0.05
+    done
+    # openbox announces itself before it manages windows: a window mapped in that
+    # moment waits seconds for its frame. Give it time to settle.
+    sleep 1
+    echo "$display" >"$dir/display"
+    echo "X session on $display (Xvfb and openbox)"
+    ;;
+run)
+    if [ ! -s "$dir/display" ]; then
+        echo "No X session in $dir: its fixture test (xsession_start) has not run."
+        exit 1
+    fi
+    DISPLAY=$(cat "$dir/display")
+    export DISPLAY
+    # A session's own runtime folder, as a desktop login gives one.
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        export XDG_RUNTIME_DIR=$dir/runtime
+    fi
+    unset WAYLAND_DISPLAY
+    exec "$@"
+    ;;
+stop)
+    end wm openbox
+    end xvfb Xvfb
+    rm -f "$dir/display" "$dir/display.fd"
+    ;;
+*)
+    echo "usage: $0 start|run|stop DIR [command…]" >&2
+    exit 2
+    ;;
+esac
