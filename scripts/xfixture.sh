@@ -9,14 +9,17 @@ set -euo pipefail
 action=$1 dir=$2
 shift 2
 
+# Whether a process runs (an ended one may wait as a zombie for a parent that never reaps it).
+alive() { grep -q '^State:[[:space:]]*[^Z]' "/proc/$1/status" 2>/dev/null; }
+
 # Ends a process this fixture started, named in DIR/<name>.pid, if it is still that program.
 end() {
     local file=$dir/$1.pid pid
     [ -s "$file" ] || return 0
     pid=$(cat "$file")
-    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "$2"; then
+    if tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q "$2"; then
         kill "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        for _ in $(seq 50); do alive "$pid" || break; sleep 0.05; done
     fi
     rm -f "$file"
 }
@@ -61,8 +64,8 @@ run)
     exec "$@"
     ;;
 stop)
-    end wm openbox
     end xvfb Xvfb
+    end wm openbox
     rm -f "$dir/display" "$dir/display.fd"
     ;;
 *)
