@@ -127,7 +127,7 @@ bool displayReachable(std::string_view platforms, const std::function<bool()>& x
     return false;
 }
 
-std::optional<int> answerBeforeDisplay(int argc, char* argv[])
+std::optional<int> answerCommandLine(int argc, char* argv[])
 {
     switch (commandLineRequest(argc, argv)) {
     case CommandLineRequest::Version:
@@ -137,10 +137,14 @@ std::optional<int> answerBeforeDisplay(int argc, char* argv[])
     case CommandLineRequest::Run:
         break;
     }
-    if (!displayReachable(requestedPlatforms(argc, argv, std::getenv("QT_QPA_PLATFORM")), xServerAnswers,
-                          compositorAnswers)) {
-        std::fputs(kNoDisplay, stderr);
-        return EXIT_FAILURE;
-    }
     return std::nullopt;
+}
+
+bool checkDisplay(int argc, char* argv[])
+{
+    const std::string_view platforms = requestedPlatforms(argc, argv, std::getenv("QT_QPA_PLATFORM"));
+    if (displayReachable(platforms, xServerAnswers, compositorAnswers))
+        return true;
+    std::fputs(kNoDisplay, stderr);
+    return false;
 }

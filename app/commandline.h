@@ -28,10 +28,12 @@ std::string_view requestedPlatforms(int argc, const char* const argv[], const ch
 bool displayReachable(std::string_view platforms, const std::function<bool()>& xServer,
                       const std::function<bool()>& compositor);
 
-// Answers the command line and the absence of a display before the application object
-// exists, since Qt aborts when its platform plug-in cannot start. Call after the plug-in
-// choice (selectQtPlatform). Returns the exit status when the program must end:
-// 0 after printing the version or the usage text on standard output (1 if it cannot be
-// written), 1 after one French line on standard error when no display can be reached.
-// Returns nothing when the calculator may start.
-std::optional<int> answerBeforeDisplay(int argc, char* argv[]);
+// Answers --version and --help on standard output, before anything else is set up.
+// Returns the exit status when the program must end: 0 after printing, 1 if the text could
+// not be written. Returns nothing when the calculator may start.
+std::optional<int> answerCommandLine(int argc, char* argv[]);
+
+// Qt aborts when its platform plug-in cannot reach its display: call this after the plug-in
+// choice (selectQtPlatform) and before the application object exists. Returns false, after
+// one French line on standard error, when no display can be reached.
+bool checkDisplay(int argc, char* argv[]);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// CalcVelmo: the floating-point environment and separators first, the command line and the display
-// check, then the main window and its loop.
+// CalcVelmo: the command line first, then the floating-point environment, the separators and the
+// display check, then the main window and its loop.
+#include <cstdlib>
+
 #include <QApplication>
 #include <QIcon>
 
@@ -28,11 +30,13 @@ QIcon applicationIcon()
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = answerCommandLine(argc, argv))
+        return *status;
     fpu::initialise();
     LoadLocaleSeparators();
     selectQtPlatform();
-    if (const std::optional<int> status = answerBeforeDisplay(argc, argv))
-        return *status;
+    if (!checkDisplay(argc, argv))
+        return EXIT_FAILURE;
 
     QApplication app(argc, argv);
     // Loading the platform plug-in may touch the control word.
