@@ -12,6 +12,9 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo -n true 2>/dev/null || { echo "skipped: installing a package needs root or password-less sudo"; exit 77; }
     sudo=(sudo -n)
 fi
+# One install test at a time on this machine, whichever build folder or clone runs it.
+exec 9>>/tmp/calcvelmo-install-test.lock
+flock -w 900 9 || { echo "FAIL: another install test holds the machine"; exit 1; }
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=600)
 tmp=$(mktemp -d)
 purge() { "${apt[@]}" purge "$package" >"$tmp/purge.log" 2>&1; }
