@@ -30,7 +30,9 @@ installed && purge
 installed || fail "not installed"
 echo "ok installed with apt-get"
 dpkg-query -L "$package" >"$tmp/files"
-[ "$(man -w "$package" 2>/dev/null)" = /usr/share/man/man1/calcvelmo.1.gz ] || fail "man -w $package"
+[ "$(LC_ALL=C.UTF-8 man -w "$package" 2>/dev/null)" = /usr/share/man/man1/calcvelmo.1.gz ] || fail "man -w $package"
+[ "$(LC_ALL=fr_FR.UTF-8 man -w "$package" 2>/dev/null)" = /usr/share/man/fr/man1/calcvelmo.1.gz ] \
+    || fail "LC_ALL=fr_FR.UTF-8 man -w $package"
 [ "$(command -v "$package")" = /usr/bin/calcvelmo ] || fail "calcvelmo is not on the PATH"
 
 bash "$run_help" /usr/bin/calcvelmo
