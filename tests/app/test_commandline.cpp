@@ -2,6 +2,7 @@
 // Tests of the command line's choices and of the display decision, with stand-in probes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ const RequestCase kRequestCases[] = {
     {"ValueOfAQtOption", {"-platform", "--help"}, CommandLineRequest::Help},
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const RequestCase& row, std::ostream* out) { *out << row.name; }
+
 class CommandLineRequestTest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(CommandLineRequestTest, FirstKnownOptionDecides)
@@ -56,6 +60,8 @@ const PlatformCase kPlatformCases[] = {
     {"LastArgumentWins", {"-platform", "xcb", "-platform", "wayland"}, nullptr, "wayland"},
     {"OptionWithoutValue", {"-platform"}, "xcb", "xcb"},
 };
+
+void PrintTo(const PlatformCase& row, std::ostream* out) { *out << row.name; }
 
 class RequestedPlatformsTest : public testing::TestWithParam<PlatformCase> {};
 
@@ -90,6 +96,8 @@ const DisplayCase kDisplayCases[] = {
     {"VncNeedsNoDisplay", "vnc:size=800x600", false, false, true},
     {"EmptyEntriesSkipped", ";;xcb;", false, false, false},
 };
+
+void PrintTo(const DisplayCase& row, std::ostream* out) { *out << row.name; }
 
 class DisplayReachableTest : public testing::TestWithParam<DisplayCase> {};
 
