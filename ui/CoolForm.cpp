@@ -53,16 +53,6 @@ bool TCoolForm::readMask2(const QByteArray& block)
 
 void TCoolForm::setPopupMenu(QMenu* menu) { m_popup = menu; }
 
-QMenu* TCoolForm::popupMenu() const { return m_popup; }
-
-void TCoolForm::move(int, int) { QWidget::move(0, 0); }
-
-void TCoolForm::move(const QPoint&) { QWidget::move(0, 0); }
-
-void TCoolForm::setGeometry(int, int, int w, int h) { QWidget::setGeometry(0, 0, w, h); }
-
-void TCoolForm::setGeometry(const QRect& rect) { QWidget::setGeometry(0, 0, rect.width(), rect.height()); }
-
 void TCoolForm::makeParentBorderless()
 {
     QWidget* form = parentWidget();
@@ -80,7 +70,7 @@ bool TCoolForm::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange) {
         makeParentBorderless();
-        QWidget::move(0, 0);
+        move(0, 0);
     }
     return QWidget::event(event);
 }
@@ -94,7 +84,7 @@ void TCoolForm::paintEvent(QPaintEvent*)
 void TCoolForm::moveEvent(QMoveEvent* event)
 {
     if (pos() != QPoint(0, 0))
-        QWidget::move(0, 0);
+        move(0, 0);
     QWidget::moveEvent(event);
 }
 

@@ -40,19 +40,12 @@ public:
     QByteArray mask2() const { return m_mask2; }
 
     void setPopupMenu(QMenu* menu);
-    QMenu* popupMenu() const;
-
-    // The position is pinned to (0, 0); the size is applied unchanged. These
-    // hide QWidget's own so that a form's setup code lands here; a move made
-    // through a QWidget pointer is undone by moveEvent.
-    void move(int x, int y);
-    void move(const QPoint& pos);
-    void setGeometry(int x, int y, int w, int h);
-    void setGeometry(const QRect& rect);
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The position is pinned to (0, 0) whatever is assigned; the size is
+    // applied unchanged. A hidden skin is pinned when it is shown.
     void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
