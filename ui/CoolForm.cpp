@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,12 +21,70 @@ TCoolForm::TCoolForm(QWidget* parent)
 
 TCoolForm::~TCoolForm() = default;
 
-QPixmap TCoolForm::picture() const { return m_picture; }
+namespace {
+
+// The file of the variant for factor: <name>@<factor>x.<ext> beside the file
+// for factor 1.
+QString variantFile(const QString& resourcePath, qreal factor)
+{
+    if (factor == 1.0)
+        return resourcePath;
+    const QFileInfo info(resourcePath);
+    QString file = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('@') +
+                   QString::number(factor) + QLatin1Char('x');
+    if (!info.suffix().isEmpty())
+        file += QLatin1Char('.') + info.suffix();
+    return file;
+}
+
+// The variant drawn at ratio and its own ratio.
+std::pair<QString, qreal> variantFor(const QString& resourcePath, qreal ratio)
+{
+    std::pair<QString, qreal> chosen{resourcePath, 1.0};
+    for (qreal factor : TCoolForm::kPictureRatios) {
+        QString file = variantFile(resourcePath, factor);
+        if (factor != 1.0 && !QFileInfo::exists(file))
+            continue;
+        chosen = {std::move(file), factor};
+        if (factor >= ratio)
+            break;
+    }
+    return chosen;
+}
+
+} // namespace
+
+QPixmap TCoolForm::picture() const
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_pictureSource.isEmpty() && m_pictureRatio != ratio) {
+        const auto [file, factor] = variantFor(m_pictureSource, ratio);
+        QImage image(file);
+        image.setDevicePixelRatio(factor);
+        m_picture = QPixmap::fromImage(std::move(image));
+        m_pictureRatio = ratio;
+    }
+    return m_picture;
+}
 
 void TCoolForm::setPicture(const QPixmap& picture)
 {
+    m_pictureSource.clear();
     m_picture = picture;
     update();
+}
+
+void TCoolForm::setPictureSource(const QString& resourcePath)
+{
+    m_pictureSource = resourcePath;
+    m_picture = QPixmap();
+    m_pictureRatio = 0;
+    update();
+}
+
+QString TCoolForm::pictureVariant(const QString& resourcePath, qreal ratio)
+{
+    return variantFor(resourcePath, ratio).first;
 }
 
 QString TCoolForm::mask2Source() const { return m_mask2Source; }
@@ -77,8 +136,12 @@ bool TCoolForm::event(QEvent* event)
 
 void TCoolForm::paintEvent(QPaintEvent*)
 {
+    const QPixmap shown = picture();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    // A variant of another ratio than the screen's is scaled to it.
+    if (shown.devicePixelRatio() != devicePixelRatioF())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(0, 0, shown);
 }
 
 void TCoolForm::moveEvent(QMoveEvent* event)

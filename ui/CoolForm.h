@@ -14,9 +14,17 @@ class SystemMove;
 // (0, 0). It paints Picture at its natural size, applies the outline Mask2 to
 // its window, starts the system move on a left press and opens its popup
 // menu on a context-menu request.
+//
+// The outline is in window pixels at every device pixel ratio (Qt maps it to
+// device pixels). A picture given by PictureSource has a variant drawn on that
+// device outline for each ratio the skin supports; a Picture given as a pixmap
+// is drawn as it is.
 class TCoolForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Picture READ picture WRITE setPicture)
+    // Resource path of the picture at ratio 1; its variants for ratios 1.5 and 2
+    // lie beside it, named <name>@1.5x.<ext> and <name>@2x.<ext>.
+    Q_PROPERTY(QString PictureSource READ pictureSource WRITE setPictureSource)
     // Resource path of the outline block (4-byte length, then RGNDATA).
     Q_PROPERTY(QString Mask2 READ mask2Source WRITE setMask2Source)
 
@@ -24,8 +32,20 @@ public:
     explicit TCoolForm(QWidget* parent = nullptr);
     ~TCoolForm() override;
 
+    // The picture as painted: from PictureSource, the variant for the window's
+    // device pixel ratio, decoded when first needed and again only when the
+    // ratio changes.
     QPixmap picture() const;
     void setPicture(const QPixmap& picture);
+
+    QString pictureSource() const { return m_pictureSource; }
+    void setPictureSource(const QString& resourcePath);
+
+    // The ratios that have a picture variant of their own.
+    static constexpr qreal kPictureRatios[] = {1.0, 1.5, 2.0};
+    // The file of the variant drawn for ratio: the smallest variant at least
+    // that fine, or the finest.
+    static QString pictureVariant(const QString& resourcePath, qreal ratio);
 
     QString mask2Source() const;
     // Reads the block from the file (a resource) and hands it to readMask2; a
@@ -53,7 +73,9 @@ protected:
 private:
     void makeParentBorderless();
 
-    QPixmap m_picture;
+    mutable QPixmap m_picture;
+    QString m_pictureSource;
+    mutable qreal m_pictureRatio = 0;  // the ratio m_picture was decoded for
     QString m_mask2Source;
     QByteArray m_mask2;
     QPointer<QMenu> m_popup;
