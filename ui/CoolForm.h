@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -47,6 +49,12 @@ public:
     // that fine, or the finest.
     static QString pictureVariant(const QString& resourcePath, qreal ratio);
 
+    // The pixels of a 32-bit top-down DIB with no compression (the fourth byte
+    // of each pixel 255), as a Format_RGB32 image over the data itself where
+    // the rows are aligned for it, a copy otherwise; a null image for any other
+    // data. Nothing is read past the data.
+    static QImage imageOfDib32(QByteArrayView data);
+
     QString mask2Source() const;
     // Reads the block from the file (a resource) and hands it to readMask2; a
     // file that cannot be read leaves the window rectangular.
@@ -72,10 +80,12 @@ protected:
 
 private:
     void makeParentBorderless();
+    QImage sourceImage() const;
 
-    mutable QPixmap m_picture;
+    QPixmap m_picture;  // given as a pixmap
     QString m_pictureSource;
-    mutable qreal m_pictureRatio = 0;  // the ratio m_picture was decoded for
+    mutable QImage m_sourceImage;      // the variant for m_pictureRatio, read when first painted
+    mutable qreal m_pictureRatio = 0;
     QString m_mask2Source;
     QByteArray m_mask2;
     QPointer<QMenu> m_popup;
