@@ -156,16 +156,8 @@ void tst_TCoolFormX11::init()
 
 void tst_TCoolFormX11::xShapeIsTheOutline()
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    QVERIFY(x11);
-    int count = 0, ordering = 0;
-    XRectangle* shape = XShapeGetRectangles(x11->display(), m_form.windowHandle()->winId(),
-                                            ShapeBounding, &count, &ordering);
-    QList<QRect> rects;
-    for (int i = 0; i < count; ++i)
-        rects.append(QRect(shape[i].x, shape[i].y, shape[i].width, shape[i].height));
-    XFree(shape);
-    QCOMPARE(count, 518);
+    const QList<QRect> rects = xShape(m_form.windowHandle()->winId());
+    QCOMPARE(rects.size(), 518);
     QCOMPARE(rects, storedRects());
 }
 
