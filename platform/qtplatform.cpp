@@ -9,6 +9,11 @@
 
 namespace {
 
+bool isWaylandSession(const SessionEnvironment& env)
+{
+    return !env.waylandDisplay.empty() || env.sessionType == "wayland";
+}
+
 bool xServerAnswers()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -23,8 +28,7 @@ bool xServerAnswers()
 
 const char* chosenQtPlatform(const SessionEnvironment& env) noexcept
 {
-    const bool wayland = !env.waylandDisplay.empty() || env.sessionType == "wayland";
-    if (!wayland || env.qpaPlatformSet)
+    if (env.qpaPlatformSet || !isWaylandSession(env))
         return nullptr;
     return env.xServerReachable ? "xcb" : "wayland";
 }
@@ -35,8 +39,8 @@ void selectQtPlatform()
     env.qpaPlatformSet = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     env.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
     env.sessionType = qEnvironmentVariable("XDG_SESSION_TYPE").toStdString();
-    const bool wayland = !env.waylandDisplay.empty() || env.sessionType == "wayland";
-    env.xServerReachable = wayland && !env.qpaPlatformSet && xServerAnswers();
+    // The X server is probed only when the choice depends on it.
+    env.xServerReachable = !env.qpaPlatformSet && isWaylandSession(env) && xServerAnswers();
     if (const char* platform = chosenQtPlatform(env))
         qputenv("QT_QPA_PLATFORM", platform);
 }

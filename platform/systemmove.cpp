@@ -13,18 +13,14 @@ SystemMove::SystemMove(QWidget* handle)
     handle->installEventFilter(this);
 }
 
-SystemMove::Kind SystemMove::start(const QPoint& globalPress)
+void SystemMove::start(const QPoint& globalPress)
 {
     QWidget* window = m_handle->window();
     // The window manager moves the window until the button is released; Qt
     // then delivers the release at once and the new position later.
-    if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove()) {
-        m_following = false;
-        return Kind::System;
-    }
-    m_following = true;
+    QWindow* handle = window->windowHandle();
+    m_following = !(handle && handle->startSystemMove());
     m_offset = window->pos() - globalPress;
-    return Kind::Follow;
 }
 
 bool SystemMove::eventFilter(QObject* watched, QEvent* event)

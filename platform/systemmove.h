@@ -17,21 +17,16 @@ class SystemMove : public QObject {
     Q_OBJECT
 
 public:
-    enum class Kind { System, Follow };
-
     explicit SystemMove(QWidget* handle);
 
     // Called on a left press on the handle, at the pointer's global position.
-    Kind start(const QPoint& globalPress);
-
-    // True from a start() that fell back until the left button is released.
-    bool isFollowing() const { return m_following; }
+    void start(const QPoint& globalPress);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QWidget> m_handle;
-    bool m_following = false;
+    bool m_following = false;  // from a start() that fell back until the left button is released
     QPoint m_offset;  // window position minus pointer position at the press
 };

@@ -3,9 +3,9 @@
 #include "platform/windowregion.h"
 
 #include <QWidget>
+#include <QtEndian>
 
 #include <cstdint>
-#include <cstring>
 
 namespace windowregion {
 
@@ -17,13 +17,7 @@ constexpr std::uint32_t kRdhRectangles = 1;
 // GDI keeps coordinates within 27 bits; anything beyond is no window pixel.
 constexpr std::int32_t kCoordinateLimit = (1 << 27) - 1;
 
-std::uint32_t le32(const char* p)
-{
-    unsigned char b[4];
-    std::memcpy(b, p, 4);
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-           std::uint32_t(b[3]) << 24;
-}
+std::uint32_t le32(const char* p) { return qFromLittleEndian<std::uint32_t>(p); }
 
 bool inRange(std::int32_t v) { return v >= -kCoordinateLimit && v <= kCoordinateLimit; }
 

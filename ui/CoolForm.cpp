@@ -4,9 +4,14 @@
 
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResource>
+#include <QtEndian>
+
+#include <cstring>
 
 #include "platform/systemmove.h"
 #include "platform/windowregion.h"
@@ -20,12 +25,108 @@ TCoolForm::TCoolForm(QWidget* parent)
 
 TCoolForm::~TCoolForm() = default;
 
-QPixmap TCoolForm::picture() const { return m_picture; }
+namespace {
+
+// The file of the variant for factor: <name>@<factor>x.<ext> beside the file
+// for factor 1.
+QString variantFile(const QString& resourcePath, qreal factor)
+{
+    if (factor == 1.0)
+        return resourcePath;
+    const QFileInfo info(resourcePath);
+    QString file = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('@') +
+                   QString::number(factor) + QLatin1Char('x');
+    if (!info.suffix().isEmpty())
+        file += QLatin1Char('.') + info.suffix();
+    return file;
+}
+
+// The variant drawn at ratio and its own ratio.
+std::pair<QString, qreal> variantFor(const QString& resourcePath, qreal ratio)
+{
+    std::pair<QString, qreal> chosen{resourcePath, 1.0};
+    for (qreal factor : TCoolForm::kPictureRatios) {
+        QString file = variantFile(resourcePath, factor);
+        if (factor != 1.0 && !QFileInfo::exists(file))
+            continue;
+        chosen = {std::move(file), factor};
+        if (factor >= ratio)
+            break;
+    }
+    return chosen;
+}
+
+} // namespace
+
+QImage TCoolForm::imageOfDib32(QByteArrayView data)
+{
+    constexpr qsizetype kHeadersSize = 14 + 40;  // BITMAPFILEHEADER, BITMAPINFOHEADER
+    if (data.size() < kHeadersSize || data[0] != 'B' || data[1] != 'M')
+        return {};
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(data.data() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(data.data() + at); };
+    const quint32 offset = u32(10);
+    const auto width = qint32(u32(18)), height = qint32(u32(22));
+    if (u32(14) < 40 || u16(26) != 1 || u16(28) != 32 || u32(30) != 0 || width <= 0 || width > 32767 ||
+        height >= 0 || height < -32767 || offset < kHeadersSize || offset > quint32(data.size()))
+        return {};
+    const qsizetype rowBytes = qsizetype(width) * 4, rows = -qsizetype(height);
+    if ((data.size() - qsizetype(offset)) / rowBytes < rows)
+        return {};
+    const char* pixels = data.data() + offset;
+    if (quintptr(pixels) % alignof(QRgb) == 0)
+        return QImage(reinterpret_cast<const uchar*>(pixels), width, int(rows), rowBytes, QImage::Format_RGB32);
+    QImage copy(width, int(rows), QImage::Format_RGB32);
+    for (int y = 0; y < copy.height(); ++y)
+        std::memcpy(copy.scanLine(y), pixels + y * rowBytes, std::size_t(rowBytes));
+    return copy;
+}
+
+QImage TCoolForm::sourceImage() const
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_pictureRatio != ratio) {
+        const auto [file, factor] = variantFor(m_pictureSource, ratio);
+        // The build stores the skin's pictures uncompressed as 32-bit DIBs:
+        // drawn from the resource data, they cost no decoding.
+        const QResource resource(file);
+        QImage image;
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+            image = imageOfDib32(QByteArrayView(resource.data(), resource.size()));
+        if (image.isNull())
+            image = QImage(file);
+        image.setDevicePixelRatio(factor);
+        m_sourceImage = std::move(image);
+        m_pictureRatio = ratio;
+    }
+    return m_sourceImage;
+}
+
+QPixmap TCoolForm::picture() const
+{
+    return m_pictureSource.isEmpty() ? m_picture : QPixmap::fromImage(sourceImage());
+}
 
 void TCoolForm::setPicture(const QPixmap& picture)
 {
+    m_pictureSource.clear();
+    m_sourceImage = QImage();
     m_picture = picture;
     update();
+}
+
+void TCoolForm::setPictureSource(const QString& resourcePath)
+{
+    m_pictureSource = resourcePath;
+    m_sourceImage = QImage();
+    m_pictureRatio = 0;
+    m_picture = QPixmap();
+    update();
+}
+
+QString TCoolForm::pictureVariant(const QString& resourcePath, qreal ratio)
+{
+    return variantFor(resourcePath, ratio).first;
 }
 
 QString TCoolForm::mask2Source() const { return m_mask2Source; }
@@ -53,16 +154,6 @@ bool TCoolForm::readMask2(const QByteArray& block)
 
 void TCoolForm::setPopupMenu(QMenu* menu) { m_popup = menu; }
 
-QMenu* TCoolForm::popupMenu() const { return m_popup; }
-
-void TCoolForm::move(int, int) { QWidget::move(0, 0); }
-
-void TCoolForm::move(const QPoint&) { QWidget::move(0, 0); }
-
-void TCoolForm::setGeometry(int, int, int w, int h) { QWidget::setGeometry(0, 0, w, h); }
-
-void TCoolForm::setGeometry(const QRect& rect) { QWidget::setGeometry(0, 0, rect.width(), rect.height()); }
-
 void TCoolForm::makeParentBorderless()
 {
     QWidget* form = parentWidget();
@@ -80,7 +171,7 @@ bool TCoolForm::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange) {
         makeParentBorderless();
-        QWidget::move(0, 0);
+        move(0, 0);
     }
     return QWidget::event(event);
 }
@@ -88,13 +179,21 @@ bool TCoolForm::event(QEvent* event)
 void TCoolForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    if (m_pictureSource.isEmpty()) {
+        painter.drawPixmap(0, 0, m_picture);
+        return;
+    }
+    const QImage shown = sourceImage();
+    // A variant of another ratio than the screen's is scaled to it.
+    if (shown.devicePixelRatio() != devicePixelRatioF())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(0, 0, shown);
 }
 
 void TCoolForm::moveEvent(QMoveEvent* event)
 {
     if (pos() != QPoint(0, 0))
-        QWidget::move(0, 0);
+        move(0, 0);
     QWidget::moveEvent(event);
 }
 

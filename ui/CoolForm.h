@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -14,9 +16,17 @@ class SystemMove;
 // (0, 0). It paints Picture at its natural size, applies the outline Mask2 to
 // its window, starts the system move on a left press and opens its popup
 // menu on a context-menu request.
+//
+// The outline is in window pixels at every device pixel ratio (Qt maps it to
+// device pixels). A picture given by PictureSource has a variant drawn on that
+// device outline for each ratio the skin supports; a Picture given as a pixmap
+// is drawn as it is.
 class TCoolForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Picture READ picture WRITE setPicture)
+    // Resource path of the picture at ratio 1; its variants for ratios 1.5 and 2
+    // lie beside it, named <name>@1.5x.<ext> and <name>@2x.<ext>.
+    Q_PROPERTY(QString PictureSource READ pictureSource WRITE setPictureSource)
     // Resource path of the outline block (4-byte length, then RGNDATA).
     Q_PROPERTY(QString Mask2 READ mask2Source WRITE setMask2Source)
 
@@ -24,8 +34,26 @@ public:
     explicit TCoolForm(QWidget* parent = nullptr);
     ~TCoolForm() override;
 
+    // The picture as painted: from PictureSource, the variant for the window's
+    // device pixel ratio, decoded when first needed and again only when the
+    // ratio changes.
     QPixmap picture() const;
     void setPicture(const QPixmap& picture);
+
+    QString pictureSource() const { return m_pictureSource; }
+    void setPictureSource(const QString& resourcePath);
+
+    // The ratios that have a picture variant of their own.
+    static constexpr qreal kPictureRatios[] = {1.0, 1.5, 2.0};
+    // The file of the variant drawn for ratio: the smallest variant at least
+    // that fine, or the finest.
+    static QString pictureVariant(const QString& resourcePath, qreal ratio);
+
+    // The pixels of a 32-bit top-down DIB with no compression (the fourth byte
+    // of each pixel 255), as a Format_RGB32 image over the data itself where
+    // the rows are aligned for it, a copy otherwise; a null image for any other
+    // data. Nothing is read past the data.
+    static QImage imageOfDib32(QByteArrayView data);
 
     QString mask2Source() const;
     // Reads the block from the file (a resource) and hands it to readMask2; a
@@ -40,27 +68,24 @@ public:
     QByteArray mask2() const { return m_mask2; }
 
     void setPopupMenu(QMenu* menu);
-    QMenu* popupMenu() const;
-
-    // The position is pinned to (0, 0); the size is applied unchanged. These
-    // hide QWidget's own so that a form's setup code lands here; a move made
-    // through a QWidget pointer is undone by moveEvent.
-    void move(int x, int y);
-    void move(const QPoint& pos);
-    void setGeometry(int x, int y, int w, int h);
-    void setGeometry(const QRect& rect);
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The position is pinned to (0, 0) whatever is assigned; the size is
+    // applied unchanged. A hidden skin is pinned when it is shown.
     void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void makeParentBorderless();
+    QImage sourceImage() const;
 
-    QPixmap m_picture;
+    QPixmap m_picture;  // given as a pixmap
+    QString m_pictureSource;
+    mutable QImage m_sourceImage;      // the variant for m_pictureRatio, read when first painted
+    mutable qreal m_pictureRatio = 0;
     QString m_mask2Source;
     QByteArray m_mask2;
     QPointer<QMenu> m_popup;

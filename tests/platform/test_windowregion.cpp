@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QTransform>
 
 #include <array>
 #include <cstring>
@@ -69,6 +70,47 @@ TEST(SkinOutline, DerivedFromPictureEqualsStoredBlock)
     ASSERT_EQ(qsizetype(derived.size()), stored.size());
     EXPECT_EQ(std::memcmp(derived.data(), stored.constData(), derived.size()), 0);
 }
+
+struct FactorCase {
+    const char* name;
+    const char* file;
+    double factor;
+    QSize size;
+};
+
+const FactorCase kFactorCases[] = {
+    {"OneAndAHalf", "skin@1.5x.bmp", 1.5, {971, 600}},
+    {"Two", "skin@2x.bmp", 2.0, {1294, 800}},
+};
+
+class SkinOutlineAtFactor : public testing::TestWithParam<FactorCase> {};
+
+// The outline rule applied to the picture of a screen factor gives the stored
+// outline as Qt maps it to device pixels at that factor.
+TEST_P(SkinOutlineAtFactor, DerivedFromPictureEqualsMappedOutline)
+{
+    const FactorCase& c = GetParam();
+    QImage image(QStringLiteral(VELMO_ASSETS_DIR "/skin/") + QLatin1String(c.file), "BMP");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), c.size);
+    image = image.convertToFormat(QImage::Format_RGB888);
+    skin::RgbPicture picture{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = image.constScanLine(y);
+        picture.rgb.insert(picture.rgb.end(), row, row + 3 * image.width());
+    }
+    QList<QRect> derived;
+    for (const skin::RegionRect& r : skin::deriveOutline(picture))
+        derived.append(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+
+    const QRegion mapped =
+        QTransform::fromScale(c.factor, c.factor).map(windowregion::regionFromRects(storedRects()));
+    EXPECT_EQ(mapped.rectCount(), 518);
+    EXPECT_EQ(derived, QList<QRect>(mapped.begin(), mapped.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SkinOutlineAtFactor, testing::ValuesIn(kFactorCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SkinOutline, PictureIsTwentyFourBitDib)
 {

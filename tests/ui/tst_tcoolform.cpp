@@ -3,6 +3,9 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QResource>
+#include <QtEndian>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +27,37 @@ QByteArray storedBlock()
 QList<QRect> storedRects() { return windowregion::readOutlineBlock(storedBlock()).value_or(QList<QRect>{}); }
 
 QList<QRect> rectsOf(const QRegion& region) { return QList<QRect>(region.begin(), region.end()); }
+
+// The first pixel of the picture that breaks the outline rule against the
+// region: a pixel lies in the region if and only if it is not pure white and
+// not the first such pixel of its row. (-1, -1) when none does.
+QPoint breaksOutlineRule(const QImage& picture, const QRegion& region)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        bool seen = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool white = picture.pixel(x, y) == qRgb(255, 255, 255);
+            const bool shown = !white && seen;
+            seen = seen || !white;
+            if (shown != region.contains(QPoint(x, y)))
+                return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+// The 2 x 2 blocks (at even coordinates) that are not of one colour: none in
+// a picture that is another one pixel-doubled.
+int mixedBlocks(const QImage& image)
+{
+    int mixed = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            mixed += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p;
+        }
+    return mixed;
+}
 
 // A form as the main window's setup code builds it: the skin first, then a
 // speed button lying on it.
@@ -67,6 +101,15 @@ private slots:
     void readMask2_data();
     void readMask2();
     void paintsAtNaturalSize();
+    void pictureVariant_data();
+    void pictureVariant();
+    void resourcePicturesAreTheCommittedOnes_data();
+    void resourcePicturesAreTheCommittedOnes();
+    void imageOfDib32_data();
+    void imageOfDib32();
+    void showsTheVariantOfItsScreenFactor();
+    void atOtherScreenFactors_data();
+    void atOtherScreenFactors();
     void popupAtPointer();
     void noPopupOverButton();
     void toolButtonPressesAndDoesNotMove();
@@ -172,6 +215,166 @@ void tst_TCoolForm::paintsAtNaturalSize()
     QCOMPARE(shown.pixelColor(19, 9), QColor(Qt::red));
     QVERIFY(shown.pixelColor(20, 5) != QColor(Qt::red));
     QVERIFY(shown.pixelColor(5, 10) != QColor(Qt::red));
+}
+
+void tst_TCoolForm::pictureVariant_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("file");
+    const QString source = QStringLiteral(":/skin/skin.bmp");
+    QTest::newRow("below 1") << 0.75 << source;
+    QTest::newRow("1") << 1.0 << source;
+    QTest::newRow("between 1 and 1.5") << 1.25 << QStringLiteral(":/skin/skin@1.5x.bmp");
+    QTest::newRow("1.5") << 1.5 << QStringLiteral(":/skin/skin@1.5x.bmp");
+    QTest::newRow("between 1.5 and 2") << 1.75 << QStringLiteral(":/skin/skin@2x.bmp");
+    QTest::newRow("2") << 2.0 << QStringLiteral(":/skin/skin@2x.bmp");
+    QTest::newRow("beyond 2: the finest") << 3.0 << QStringLiteral(":/skin/skin@2x.bmp");
+}
+
+void tst_TCoolForm::pictureVariant()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QString, file);
+    QCOMPARE(TCoolForm::pictureVariant(QStringLiteral(":/skin/skin.bmp"), ratio), file);
+    // A picture without variants is drawn at every ratio.
+    QCOMPARE(TCoolForm::pictureVariant(QStringLiteral(":/about/calculator.bmp"), ratio),
+             QStringLiteral(":/about/calculator.bmp"));
+}
+
+void tst_TCoolForm::resourcePicturesAreTheCommittedOnes_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"skin.bmp", "skin@1.5x.bmp", "skin@2x.bmp"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The build lays the committed pictures out for drawing from the resources;
+// their pixels stay the same.
+void tst_TCoolForm::resourcePicturesAreTheCommittedOnes()
+{
+    QFETCH(QString, name);
+    const QString committed = QFINDTESTDATA("../../assets/skin/" + name);
+    QVERIFY(!committed.isEmpty());
+    QImage want = QImage(committed).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!want.isNull());
+    want.setDevicePixelRatio(1);  // the reader takes 2 from a name in @2x
+    const QResource resource(QStringLiteral(":/skin/") + name);
+    QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+    const QImage drawn = TCoolForm::imageOfDib32(QByteArrayView(resource.data(), resource.size()));
+    QCOMPARE(drawn, want);
+    QImage decoded = QImage(resource.absoluteFilePath()).convertToFormat(QImage::Format_RGB32);
+    decoded.setDevicePixelRatio(1);
+    QCOMPARE(decoded, want);
+}
+
+void tst_TCoolForm::imageOfDib32_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("address");  // of the data, modulo 4
+    QTest::addColumn<bool>("read");
+    const QResource resource(QStringLiteral(":/skin/skin.bmp"));
+    const QByteArray dib(reinterpret_cast<const char*>(resource.data()), resource.size());
+    const auto with = [&dib](qsizetype at, quint32 value) {
+        QByteArray d = dib;
+        qToLittleEndian(value, d.data() + at);
+        return d;
+    };
+    QTest::newRow("laid out by the build") << dib << 0 << true;
+    QTest::newRow("rows at an odd address") << dib << 1 << true;
+    QTest::newRow("last byte missing") << dib.chopped(1) << 0 << false;
+    QTest::newRow("headers cut") << dib.left(40) << 0 << false;
+    QTest::newRow("not a bitmap") << QByteArray(dib).replace(0, 2, "PK") << 0 << false;
+    QTest::newRow("rows from the bottom") << with(22, 400) << 0 << false;
+    QTest::newRow("24 bits") << with(28, 24) << 0 << false;
+    QTest::newRow("compressed") << with(30, 3) << 0 << false;
+    QTest::newRow("pixels beyond the data") << with(10, quint32(dib.size()) + 4) << 0 << false;
+    QTest::newRow("pixels inside the headers") << with(10, 20) << 0 << false;
+    QTest::newRow("width too large") << with(18, 0x40000000) << 0 << false;
+    QTest::newRow("height too large") << with(22, 0x80000000) << 0 << false;
+    QTest::newRow("committed 24-bit file") << [] {
+        QFile file(QFINDTESTDATA("../../assets/skin/skin.bmp"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }() << 0 << false;
+}
+
+void tst_TCoolForm::imageOfDib32()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, address);
+    QFETCH(bool, read);
+    // An exact copy, so that reading past it is reading past the data.
+    std::vector<char> exact(std::size_t(address), '\0');
+    exact.insert(exact.end(), data.begin(), data.end());
+    const QImage image =
+        TCoolForm::imageOfDib32(QByteArrayView(exact.data() + address, qsizetype(exact.size()) - address));
+    QCOMPARE(!image.isNull(), read);
+    if (read)
+        QCOMPARE(image, QImage(QStringLiteral(":/skin/skin.bmp")).convertToFormat(QImage::Format_RGB32));
+}
+
+// Drawn from its source, the skin shows at its device pixels the picture of
+// its screen's factor, and the outline as Qt maps it to device pixels is that
+// picture's outline. Runs here at factor 1, and at the other factors in a
+// process of their own (atOtherScreenFactors).
+void tst_TCoolForm::showsTheVariantOfItsScreenFactor()
+{
+    QWidget form;
+    form.resize(648, 400);
+    auto* skin = new TCoolForm(&form);
+    skin->setGeometry(QRect(0, 0, 648, 400));
+    skin->setPictureSource(QStringLiteral(":/skin/skin.bmp"));
+    skin->setMask2Source(QStringLiteral(":/skin/mask2.bin"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const qreal factor = form.devicePixelRatioF();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(factor, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    QImage variant = QImage(TCoolForm::pictureVariant(skin->pictureSource(), factor))
+                         .convertToFormat(QImage::Format_RGB32);
+    variant.setDevicePixelRatio(1);
+    QCOMPARE(variant.size(), QSize(qCeil(647 * factor), qCeil(400 * factor)));
+    QCOMPARE(skin->picture().size(), variant.size());
+
+    QImage shown = skin->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(shown.size(), QSize(qRound(648 * factor), qRound(400 * factor)));
+    shown = shown.copy(QRect(QPoint(0, 0), variant.size()));
+    QCOMPARE(shown, variant);
+
+    QCOMPARE(rectsOf(form.mask()), storedRects());  // the outline stays in window pixels
+    const QRegion device = QTransform::fromScale(factor, factor).map(form.mask());
+    QCOMPARE(device.rectCount(), 518);
+    QCOMPARE(breaksOutlineRule(shown, device), QPoint(-1, -1));
+
+    const QImage oneX = QImage(QStringLiteral(":/skin/skin.bmp")).convertToFormat(QImage::Format_RGB32);
+    if (factor == 2.0) {
+        QVERIFY(shown != oneX.scaled(shown.size()));
+        QCOMPARE(mixedBlocks(oneX.scaled(shown.size())), 0);  // what pixel doubling gives
+        QVERIFY2(mixedBlocks(shown) > 5000, qPrintable(QString::number(mixedBlocks(shown))));
+    }
+}
+
+void tst_TCoolForm::atOtherScreenFactors_data()
+{
+    QTest::addColumn<QString>("factor");
+    QTest::newRow("1.5") << QStringLiteral("1.5");
+    QTest::newRow("2") << QStringLiteral("2");
+}
+
+void tst_TCoolForm::atOtherScreenFactors()
+{
+    QFETCH(QString, factor);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), factor);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("showsTheVariantOfItsScreenFactor")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : tst_TCoolForm::showsTheVariantOfItsScreenFactor()"), output.constData());
 }
 
 void tst_TCoolForm::popupAtPointer()

@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 #include "platform/windowregion.h"
@@ -21,6 +23,67 @@ QList<QRect> storedRects()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return windowregion::readOutlineBlock(file.readAll()).value_or(QList<QRect>{});
+}
+
+QList<QRect> rectsOf(const QRegion& region) { return QList<QRect>(region.begin(), region.end()); }
+
+Display* xDisplay() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display(); }
+
+// The bounding shape of an X window, as the server holds it.
+QList<QRect> xShape(WId window)
+{
+    int count = 0, ordering = 0;
+    XRectangle* shape = XShapeGetRectangles(xDisplay(), window, ShapeBounding, &count, &ordering);
+    QList<QRect> rects;
+    for (int i = 0; i < count; ++i)
+        rects.append(QRect(shape[i].x, shape[i].y, shape[i].width, shape[i].height));
+    XFree(shape);
+    return rects;
+}
+
+// What the X server shows of a window (which must lie wholly on the screen).
+QImage xWindowImage(WId window, QSize size)
+{
+    XImage* x = XGetImage(xDisplay(), window, 0, 0, unsigned(size.width()), unsigned(size.height()), AllPlanes,
+                          ZPixmap);
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int xx = 0; xx < size.width(); ++xx) {
+            const unsigned long p = XGetPixel(x, xx, y);
+            image.setPixel(xx, y, qRgb(int((p & x->red_mask) >> 16), int((p & x->green_mask) >> 8),
+                                       int(p & x->blue_mask)));
+        }
+    XDestroyImage(x);
+    return image;
+}
+
+// The first pixel of the picture that breaks the outline rule against the
+// region: a pixel lies in the region if and only if it is not pure white and
+// not the first such pixel of its row. (-1, -1) when none does.
+QPoint breaksOutlineRule(const QImage& picture, const QRegion& region)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        bool seen = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool white = picture.pixel(x, y) == qRgb(255, 255, 255);
+            const bool shown = !white && seen;
+            seen = seen || !white;
+            if (shown != region.contains(QPoint(x, y)))
+                return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+// The pixels inside region where the two images differ.
+int differencesInside(const QImage& a, const QImage& b, const QRegion& region)
+{
+    int differences = 0;
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                differences += a.pixel(x, y) != b.pixel(x, y);
+    return differences;
 }
 
 // Real pointer input through the X server, one xdotool call at a time: a
@@ -55,6 +118,9 @@ private slots:
     void initTestCase();
     void init();
     void xShapeIsTheOutline();
+    void shapeAndImageFollowTheScreenFactor();
+    void atOtherFactorsOnLargeScreen_data();
+    void atOtherFactorsOnLargeScreen();
     void clickOutsideReachesWindowBehind_data();
     void clickOutsideReachesWindowBehind();
     void leftDragMovesWindow();
@@ -90,17 +156,90 @@ void tst_TCoolFormX11::init()
 
 void tst_TCoolFormX11::xShapeIsTheOutline()
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    QVERIFY(x11);
-    int count = 0, ordering = 0;
-    XRectangle* shape = XShapeGetRectangles(x11->display(), m_form.windowHandle()->winId(),
-                                            ShapeBounding, &count, &ordering);
-    QList<QRect> rects;
-    for (int i = 0; i < count; ++i)
-        rects.append(QRect(shape[i].x, shape[i].y, shape[i].width, shape[i].height));
-    XFree(shape);
-    QCOMPARE(count, 518);
+    const QList<QRect> rects = xShape(m_form.windowHandle()->winId());
+    QCOMPARE(rects.size(), 518);
     QCOMPARE(rects, storedRects());
+}
+
+// A skin drawn from its source, at the process's own scale factor: the X
+// shape is the outline as Qt maps it to device pixels, it follows the outline
+// rule on the picture of that factor, and the window shows that picture.
+// Runs here at factor 1, and at the others on a larger screen of their own
+// (atOtherFactorsOnLargeScreen).
+void tst_TCoolFormX11::shapeAndImageFollowTheScreenFactor()
+{
+    QWidget form;
+    form.resize(648, 400);
+    auto* skin = new TCoolForm(&form);
+    skin->setGeometry(QRect(0, 0, 648, 400));
+    skin->setPictureSource(QStringLiteral(":/skin/skin.bmp"));
+    skin->setMask2Source(QStringLiteral(":/skin/mask2.bin"));
+    form.move(40, 30);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.raise();
+    QTest::qWait(200);
+
+    const qreal factor = form.devicePixelRatioF();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(factor, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    const WId window = form.windowHandle()->winId();
+    const QList<QRect> shape = xShape(window);
+    QCOMPARE(shape.size(), 518);
+    const QRegion device = QTransform::fromScale(factor, factor).map(windowregion::regionFromRects(storedRects()));
+    QCOMPARE(shape, rectsOf(device));
+
+    const QImage picture = QImage(TCoolForm::pictureVariant(skin->pictureSource(), factor))
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(qCeil(647 * factor), qCeil(400 * factor)));
+    QCOMPARE(breaksOutlineRule(picture, device), QPoint(-1, -1));
+
+    QVERIFY(form.screen()->geometry().contains(form.geometry()));
+    QImage shown;
+    QTRY_COMPARE((shown = xWindowImage(window, picture.size()), differencesInside(shown, picture, device)), 0);
+    if (factor == 2.0) {
+        const QImage doubled =
+            QImage(QStringLiteral(":/skin/skin.bmp")).convertToFormat(QImage::Format_RGB32).scaled(picture.size());
+        const int differences = differencesInside(shown, doubled, device);
+        QVERIFY2(differences > 50000, qPrintable(QString::number(differences)));
+    }
+}
+
+void tst_TCoolFormX11::atOtherFactorsOnLargeScreen_data()
+{
+    QTest::addColumn<QString>("factor");
+    QTest::newRow("1.5") << QStringLiteral("1.5");
+    QTest::newRow("2") << QStringLiteral("2");
+}
+
+// The window does not fit a 1280 x 1024 screen at factor 2: a screen of
+// 2560 x 2048 without a window manager, for a process at that factor.
+void tst_TCoolFormX11::atOtherFactorsOnLargeScreen()
+{
+    QFETCH(QString, factor);
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                        QStringLiteral("0"), QStringLiteral("2560x2048x24"),
+                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QVERIFY(xvfb.waitForStarted());
+    QByteArray display;
+    QTRY_VERIFY_WITH_TIMEOUT((display += xvfb.readAllStandardOutput()).endsWith('\n'), 10000);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display.trimmed()));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), factor);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("shapeAndImageFollowTheScreenFactor")});
+    const bool finished = child.waitForFinished(120000);
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    QVERIFY(finished);
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : tst_TCoolFormX11::shapeAndImageFollowTheScreenFactor()"), output.constData());
 }
 
 void tst_TCoolFormX11::clickOutsideReachesWindowBehind_data()

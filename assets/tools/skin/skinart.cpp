@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Draws the skin picture (skin.bmp) on the exact outline geometry and writes its outline block (mask2.bin).
+// Draws the skin picture on the exact outline geometry at each screen factor (skin.bmp, skin@1.5x.bmp,
+// skin@2x.bmp) and writes the outline block (mask2.bin).
 //
 // Usage: velmo_skin_generator <output folder>
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
@@ -26,60 +28,86 @@ namespace {
 using skin::kPictureHeight;
 using skin::kPictureWidth;
 
-enum class Part : unsigned char { Outside, Triangle, Tab, Hidden };
+// A screen's device pixel ratio and the picture's device pixels at it. The
+// window's outline is given in window pixels; Qt maps each rectangle's corners
+// to device pixels and rounds them (half up), and the picture follows that
+// device outline exactly.
+struct Scale {
+    double factor;
 
-// Which part shows at each pixel; the triangle lies in front of the tabs.
-struct PartMap {
-    std::vector<Part> parts = std::vector<Part>(kPictureWidth * kPictureHeight, Part::Outside);
-    Part at(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= kPictureWidth || y >= kPictureHeight)
-            return Part::Outside;
-        return parts[y * kPictureWidth + x];
-    }
-    void set(int x, int y, Part p) { parts[y * kPictureWidth + x] = p; }
+    int width() const { return int(std::ceil(kPictureWidth * factor)); }
+    int height() const { return int(std::ceil(kPictureHeight * factor)); }
+    // The device pixel at which window pixel x begins.
+    int device(int x) const { return int(x * factor + 0.5); }
+    // The centre of device pixel d, in window pixels (d itself at factor 1).
+    double window(int d) const { return (d + 0.5) / factor - 0.5; }
 };
 
-PartMap buildParts()
+enum class Part : unsigned char { Outside, Triangle, Tab, Hidden };
+
+// Which part shows at each device pixel; the triangle lies in front of the
+// tabs. rowOf gives the window row of each device row.
+struct PartMap {
+    int width = 0;
+    int height = 0;
+    std::vector<Part> parts;
+    std::vector<int> rowOf;
+
+    Part at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return Part::Outside;
+        return parts[y * width + x];
+    }
+    void set(int x, int y, Part p) { parts[y * width + x] = p; }
+};
+
+PartMap buildParts(const Scale& scale)
 {
-    PartMap map;
-    for (int y = skin::kFirstRow; y <= skin::kLastRow; ++y) {
-        for (auto tab : {skin::leftTab(y), skin::rightTab(y)})
-            if (tab)
-                for (int x = tab->first; x <= tab->last; ++x)
-                    map.set(x, y, Part::Tab);
-        for (int x = skin::leftSide(y); x <= skin::rightSide(y); ++x)
-            map.set(x, y, Part::Triangle);
-        // The pixel the outline rule leaves out: part of the picture, never shown.
-        const std::vector<skin::Span> row = skin::pictureRow(y);
-        map.set(row.front().first, y, Part::Hidden);
+    PartMap map{scale.width(), scale.height(), {}, {}};
+    map.parts.assign(std::size_t(map.width) * map.height, Part::Outside);
+    map.rowOf.assign(map.height, 0);
+    const auto fill = [&](int dy, skin::Span s, Part p) {
+        for (int x = scale.device(s.first); x < scale.device(s.last + 1); ++x)
+            map.set(x, dy, p);
+    };
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int dy = scale.device(y); dy < scale.device(y + 1) && dy < map.height; ++dy) {
+            map.rowOf[dy] = y;
+            if (y < skin::kFirstRow || y > skin::kLastRow)
+                continue;
+            for (auto tab : {skin::leftTab(y), skin::rightTab(y)})
+                if (tab)
+                    fill(dy, *tab, Part::Tab);
+            fill(dy, {skin::leftSide(y), skin::rightSide(y)}, Part::Triangle);
+            // The pixel the outline rule leaves out: part of the picture, never shown.
+            map.set(scale.device(skin::outlineRow(y).front().first) - 1, dy, Part::Hidden);
+        }
     }
     return map;
 }
 
 // Distance from each pixel centre of a part to the nearest pixel outside the
-// given set, up to kMaxDistance.
-constexpr int kMaxDistance = 24;
-
+// given set, up to maxDistance, in device pixels.
 template <typename InSet>
-std::vector<float> distanceToEdge(const PartMap& map, InSet inSet)
+std::vector<float> distanceToEdge(const PartMap& map, InSet inSet, int maxDistance)
 {
-    std::vector<float> dist(kPictureWidth * kPictureHeight, 0.0f);
-    for (int y = 0; y < kPictureHeight; ++y) {
-        for (int x = 0; x < kPictureWidth; ++x) {
+    std::vector<float> dist(std::size_t(map.width) * map.height, 0.0f);
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
             if (!inSet(map.at(x, y)))
                 continue;
-            int best = kMaxDistance * kMaxDistance;
-            for (int dy = -kMaxDistance; dy <= kMaxDistance; ++dy) {
+            int best = maxDistance * maxDistance;
+            for (int dy = -maxDistance; dy <= maxDistance; ++dy) {
                 if (dy * dy >= best)
                     continue;
-                for (int dx = -kMaxDistance; dx <= kMaxDistance; ++dx) {
+                for (int dx = -maxDistance; dx <= maxDistance; ++dx) {
                     const int d2 = dx * dx + dy * dy;
                     if (d2 < best && !inSet(map.at(x + dx, y + dy)))
                         best = d2;
                 }
             }
-            dist[y * kPictureWidth + x] = std::sqrt(static_cast<float>(best));
+            dist[y * map.width + x] = std::sqrt(static_cast<float>(best));
         }
     }
     return dist;
@@ -259,13 +287,15 @@ void drawApexJewel(QPainter& p, QPointF c, double r)
     drawBead(p, c, r * 0.26, kGreenLight, kGreen, kGreenDark);
 }
 
-// The motifs, drawn antialiased on a transparent layer.
-QImage paintMotifs()
+// The motifs, drawn antialiased on a transparent layer, in window pixels.
+QImage paintMotifs(const Scale& scale)
 {
-    QImage layer(kPictureWidth, kPictureHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage layer(scale.width(), scale.height(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
+    if (scale.factor != 1.0)
+        p.scale(scale.factor, scale.factor);
 
     // Gold pinstripes following the sides, a broad one and a fine one inside it.
     p.setBrush(Qt::NoBrush);
@@ -306,7 +336,8 @@ QImage paintMotifs()
 }
 
 // Blue gradient of the triangle, lighter under the apex and deeper at the base.
-QColor triangleColour(int x, int y, float edgeDistance)
+// x, y and edgeDistance are in window pixels.
+QColor triangleColour(double x, double y, float edgeDistance)
 {
     const double v = y / 400.0;
     QColor c = v < 0.35 ? mix(QColor(0x8c, 0xcc, 0xf8), QColor(0x3b, 0x8e, 0xd8), v / 0.35)
@@ -324,20 +355,21 @@ QColor triangleColour(int x, int y, float edgeDistance)
 }
 
 // Grey-brown metal of a tab, lit from the upper left: a disc for the knob and
-// a turned cylinder for the collar and shaft.
-QColor tabColour(int x, int y, float edgeDistance)
+// a turned cylinder for the collar and shaft. x, y and edgeDistance are in
+// window pixels; row is the window row that holds y.
+QColor tabColour(double x, double y, int row, float edgeDistance)
 {
     const bool left = x < kPictureWidth / 2;
-    const std::optional<skin::Span> span = left ? skin::leftTab(y) : skin::rightTab(y);
+    const std::optional<skin::Span> span = left ? skin::leftTab(row) : skin::rightTab(row);
     double nx, ny;
-    if (y <= 240) {
+    if (row <= 240) {
         const double cx = left ? 78.0 : 574.0, cy = 231.0, r = 11.2;
         nx = (x + 0.5 - cx) / r;
         ny = (y + 0.5 - cy) / r;
     } else {
         const double first = span->first - (left ? 1 : 0), last = span->last + 1;
         nx = ((x + 0.5) - (first + last) / 2) / ((last - first) / 2);
-        ny = y < 259 ? 0.35 : 0.0;  // the collar flares towards the light
+        ny = row < 259 ? 0.35 : 0.0;  // the collar flares towards the light
     }
     const double n2 = std::min(1.0, nx * nx + ny * ny);
     const double nz = std::sqrt(1.0 - n2);
@@ -349,24 +381,28 @@ QColor tabColour(int x, int y, float edgeDistance)
     QColor c = mix(QColor(0x3e, 0x33, 0x2a), base, 0.25 + 0.85 * diffuse);
     c = mix(c, QColor(0xf2, 0xea, 0xdf), 0.6 * specular);
     // Rings where the collar meets knob and shaft.
-    if (y == 241 || y == 258)
+    if (row == 241 || row == 258)
         c = mix(c, QColor(0x3a, 0x2e, 0x24), 0.45);
     return mix(c, QColor(0x2b, 0x22, 0x1b), 1.0 - smoothstep(1.05, 1.6, edgeDistance));
 }
 
-QImage paintSkin()
+QImage paintSkin(const Scale& scale)
 {
-    const PartMap map = buildParts();
+    const PartMap map = buildParts(scale);
+    const int reach = int(std::ceil(24 * scale.factor));  // the depth shading's width
     const std::vector<float> triangleEdge =
-        distanceToEdge(map, [](Part p) { return p == Part::Triangle; });
+        distanceToEdge(map, [](Part p) { return p == Part::Triangle; }, reach);
     const std::vector<float> tabEdge =
-        distanceToEdge(map, [](Part p) { return p == Part::Tab || p == Part::Triangle; });
-    const QImage motifs = paintMotifs();
+        distanceToEdge(map, [](Part p) { return p == Part::Tab || p == Part::Triangle; }, reach);
+    const QImage motifs = paintMotifs(scale);
+    const auto f = float(scale.factor);
 
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kPictureHeight; ++y) {
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const int i = y * kPictureWidth + x;
+    QImage image(map.width, map.height, QImage::Format_RGB32);
+    for (int y = 0; y < map.height; ++y) {
+        const double wy = scale.window(y);
+        for (int x = 0; x < map.width; ++x) {
+            const int i = y * map.width + x;
+            const double wx = scale.window(x);
             QColor c;
             switch (map.at(x, y)) {
             case Part::Outside:
@@ -376,13 +412,14 @@ QImage paintSkin()
                 c = QColor(0x08, 0x14, 0x30);
                 break;
             case Part::Tab:
-                c = tabColour(x, y, tabEdge[i]);
+                c = tabColour(wx, wy, map.rowOf[y], tabEdge[i] / f);
                 break;
             case Part::Triangle: {
-                c = triangleColour(x, y, triangleEdge[i]);
+                const float edge = triangleEdge[i] / f;
+                c = triangleColour(wx, wy, edge);
                 const QColor m = QColor::fromRgba(motifs.pixel(x, y));
                 // Motifs stay off the dark line.
-                const double a = m.alphaF() * smoothstep(1.6, 2.6, triangleEdge[i]);
+                const double a = m.alphaF() * smoothstep(1.6, 2.6, edge);
                 if (a > 0) {
                     const QColor straight = QColor::fromRgbF(float(m.redF() / m.alphaF()),
                                                              float(m.greenF() / m.alphaF()),
@@ -414,23 +451,49 @@ skin::RgbPicture toRgb(const QImage& image)
     return picture;
 }
 
-// The painted picture must be non-white exactly where the geometry says.
-bool followsGeometry(const QImage& image)
+QRegion regionOf(const std::vector<skin::RegionRect>& rects)
 {
-    for (int y = 0; y < kPictureHeight; ++y) {
-        const std::vector<skin::Span> runs = skin::pictureRow(y);
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const bool inside = std::any_of(runs.begin(), runs.end(), [x](skin::Span s) {
-                return x >= s.first && x <= s.last;
-            });
+    QRegion region;
+    for (const skin::RegionRect& r : rects)
+        region += QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+    return region;
+}
+
+// The painted picture must be non-white exactly on the window's outline as Qt
+// maps it to device pixels, plus the one pixel before each row's first run;
+// the outline rule then gives back that device outline.
+bool followsOutline(const QImage& image, const QRegion& outline, double factor)
+{
+    const QRegion device = QTransform::fromScale(factor, factor).map(outline);
+    for (int y = 0; y < image.height(); ++y) {
+        int first = image.width();
+        for (int x = 0; x < image.width() && first == image.width(); ++x)
+            if (device.contains(QPoint(x, y)))
+                first = x;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inside = device.contains(QPoint(x, y)) || (first < image.width() && x == first - 1);
             const bool white = image.pixel(x, y) == qRgb(255, 255, 255);
             if (inside == white) {
-                std::fprintf(stderr, "pixel (%d, %d) breaks the outline\n", x, y);
+                std::fprintf(stderr, "at factor %g, pixel (%d, %d) breaks the outline\n", factor, x, y);
                 return false;
             }
         }
     }
+    const QRegion derived = regionOf(skin::deriveOutline(toRgb(image)));
+    if (QList<QRect>(derived.begin(), derived.end()) != QList<QRect>(device.begin(), device.end())) {
+        std::fprintf(stderr, "at factor %g, the outline rule does not give the device outline\n", factor);
+        return false;
+    }
     return true;
+}
+
+bool writeFile(const QString& path, const char* data, qint64 size)
+{
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(data, size) == size)
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
 }
 
 } // namespace
@@ -444,22 +507,39 @@ int main(int argc, char** argv)
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);  // fonts and painting need it
-
-    const QImage image = paintSkin();
-    if (!followsGeometry(image))
-        return 1;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!image.save(folder + QStringLiteral("/skin.bmp"), "BMP")) {
-        std::fprintf(stderr, "cannot write skin.bmp\n");
+
+    // At factor 1 the picture follows the geometry's rows and its outline
+    // block is derived from it; the other factors follow that outline.
+    const QImage image = paintSkin(Scale{1.0});
+    const std::vector<skin::RegionRect> outline = skin::deriveOutline(toRgb(image));
+    std::vector<skin::RegionRect> geometry;
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (skin::Span s : skin::outlineRow(y))
+            geometry.push_back({s.first, y, s.last + 1, y + 1});
+    if (!regionOf(outline).xored(regionOf(geometry)).isEmpty()) {
+        std::fprintf(stderr, "the outline rule does not give the geometry's outline\n");
         return 1;
     }
-    const std::vector<std::uint8_t> block = skin::encodeOutlineBlock(skin::deriveOutline(toRgb(image)));
-    QFile out(folder + QStringLiteral("/mask2.bin"));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(block.data()), qint64(block.size())) != qint64(block.size())) {
-        std::fprintf(stderr, "cannot write mask2.bin\n");
+    if (!followsOutline(image, regionOf(outline), 1.0))
         return 1;
+    const std::vector<std::uint8_t> block = skin::encodeOutlineBlock(outline);
+    if (!image.save(folder + QStringLiteral("/skin.bmp"), "BMP") ||
+        !writeFile(folder + QStringLiteral("/mask2.bin"), reinterpret_cast<const char*>(block.data()),
+                   qint64(block.size())))
+        return 1;
+    std::printf("skin.bmp %dx%d, mask2.bin %zu bytes, %zu rectangles\n", image.width(), image.height(),
+                block.size(), outline.size());
+
+    for (const auto& [factor, name] : {std::pair{1.5, "skin@1.5x.bmp"}, std::pair{2.0, "skin@2x.bmp"}}) {
+        const QImage scaled = paintSkin(Scale{factor});
+        if (!followsOutline(scaled, regionOf(outline), factor))
+            return 1;
+        if (!scaled.save(folder + QLatin1Char('/') + QLatin1String(name), "BMP")) {
+            std::fprintf(stderr, "cannot write %s\n", name);
+            return 1;
+        }
+        std::printf("%s %dx%d\n", name, scaled.width(), scaled.height());
     }
-    std::printf("skin.bmp %dx%d, mask2.bin %zu bytes\n", image.width(), image.height(), block.size());
     return 0;
 }

@@ -139,12 +139,4 @@ std::vector<Span> outlineRow(int row)
     return runs;
 }
 
-std::vector<Span> pictureRow(int row)
-{
-    std::vector<Span> runs = outlineRow(row);
-    if (!runs.empty())
-        --runs.front().first;
-    return runs;
-}
-
 } // namespace skin

@@ -33,8 +33,4 @@ std::optional<Span> rightTab(int row);
 // separate runs.
 std::vector<Span> outlineRow(int row);
 
-// The picture's non-white pixels of a row: the outline, with one more pixel
-// before the first run (the outline rule leaves a row's first pixel out).
-std::vector<Span> pictureRow(int row);
-
 } // namespace skin
