@@ -97,6 +97,7 @@ private slots:
     void memoShowsWholeLines();
     void memoKeepsTextOffItsEdge();
     void storedLinesFitTheMemo();
+    void densePicture();
 
 private:
     Services services() { return {m_boxes, m_figures, m_webPages}; }
@@ -460,6 +461,34 @@ void tst_TAboutBox::storedLinesFitTheMemo()
     const QTextDocument* text = control<QPlainTextEdit>(box, "Memo1")->document();
     for (QTextBlock line = text->begin(); line.isValid(); line = line.next())
         QVERIFY2(line.layout()->lineCount() <= 1, qPrintable(line.text()));
+}
+
+// Run again with QT_SCALE_FACTOR=2: the calculator is drawn from its 98-pixel
+// picture, not the 32-pixel one stretched and smoothed.
+void tst_TAboutBox::densePicture()
+{
+    const QImage dense(QStringLiteral(":/about/calculator@2x.bmp"));
+    QCOMPARE(dense.size(), QSize(98, 98));
+    QCOMPARE(dense.colorCount(), 16);
+    QCOMPARE(dense.pixel(0, 97), QImage(QStringLiteral(":/about/calculator.bmp")).pixel(0, 31));
+
+    TAboutBox box(nullptr, services());
+    if (box.devicePixelRatio() != 2)
+        QSKIP("needs QT_SCALE_FACTOR=2");
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QPixmap picture = control<QLabel>(box, "AboutImage1")->pixmap();
+    QCOMPARE(picture.size(), QSize(98, 98));
+    QCOMPARE(picture.devicePixelRatio(), 2.0);
+
+    // Over the keys every device pixel has a colour of the picture's palette:
+    // none is a blend of two.
+    const QImage shot = box.grab().toImage();
+    const QList<QRgb> palette = dense.colorTable();
+    const QRect keys(2 * 72 + 26, 2 * 32 + 38, 46, 46);
+    for (int y = keys.top(); y <= keys.bottom(); ++y)
+        for (int x = keys.left(); x <= keys.right(); ++x)
+            QVERIFY2(palette.contains(shot.pixel(x, y) | 0xFF000000u), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 QTEST_MAIN(tst_TAboutBox)
