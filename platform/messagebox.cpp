@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/cp1252.h"
 #include "platform/placement.h"
 
@@ -21,13 +24,17 @@ constexpr qsizetype kRowLength = kLongestRun;
 constexpr int kBoxChrome = 160;
 
 bool isLineBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 // Where the first rows rows of text end, reading forward from its start
 // (step 1) or back from its end (step -1); the index just past them, or
-// the far end of the text when it has fewer rows.
-qsizetype rowsEnd(const QString& text, int rows, int step)
+// the far end of the text when it has fewer rows. Text is a QStringView or
+// a std::string_view of Windows-1252 bytes, one character each, so that the
+// same rows are found before and after decoding.
+template <typename Text>
+qsizetype rowsEnd(Text text, int rows, int step)
 {
-    const qsizetype size = text.size();
+    const auto size = static_cast<qsizetype>(text.size());
     qsizetype i = step > 0 ? 0 : size - 1;
     qsizetype column = 0;
     while (i >= 0 && i < size) {
@@ -47,6 +54,24 @@ qsizetype rowsEnd(const QString& text, int rows, int step)
         i += step;
     }
     return step > 0 ? size : -1;
+}
+
+// The rows of text the box keeps: all of them, or [0, headEnd) and [tailStart, size).
+struct KeptRows {
+    bool whole;
+    qsizetype headEnd;
+    qsizetype tailStart;
+};
+
+template <typename Text>
+KeptRows keptRows(Text text, int maxRows)
+{
+    const int headRows = std::max(1, maxRows * 2 / 3);
+    const int tailRows = std::max(1, maxRows - headRows);
+    const qsizetype headEnd = rowsEnd(text, headRows, 1);
+    const qsizetype tailStart = rowsEnd(text, tailRows, -1) + 1;
+    const bool whole = headEnd >= tailStart || rowsEnd(text, maxRows, 1) == static_cast<qsizetype>(text.size());
+    return {whole, headEnd, tailStart};
 }
 
 // Line breaks as "\n", and a zero-width space in every run of more than
@@ -81,11 +106,28 @@ int rowsThatFit(const QScreen* screen, const QFont& font)
     return std::clamp(spare / QFontMetrics(font).lineSpacing(), 1, kMessageBoxRows);
 }
 
+// messageBoxText of the decoded bytes, decoding only the rows it keeps: a
+// pasted text of any length costs the same.
+QString shownText(const std::string& bytes, int maxRows)
+{
+    const KeptRows kept = keptRows(std::string_view(bytes), maxRows);
+    if (kept.whole)
+        return messageBoxText(fromCp1252(bytes), maxRows);
+    const QString head = fromCp1252(bytes.substr(0, static_cast<std::size_t>(kept.headEnd)));
+    const QString tail = fromCp1252(bytes.substr(static_cast<std::size_t>(kept.tailStart)));
+    QString shown;
+    shown.reserve(head.size() + tail.size() + (head.size() + tail.size()) / kLongestRun + 4);
+    appendWrappable(shown, head);
+    shown += QStringLiteral(" \u2026 ");
+    appendWrappable(shown, tail);
+    return shown;
+}
+
 // Centred over its owner once its size is known; a box still taller than
 // the screen (a font wider than the rows assume) halves its rows until it fits.
 class FittedMessageBox : public QMessageBox {
 public:
-    FittedMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
+    FittedMessageBox(Icon icon, const QString& caption, const std::string& text, QWidget* owner)
         : QMessageBox(icon, caption, QString(), Ok, owner), m_text(text)
     {
         setTextFormat(Qt::PlainText);
@@ -93,7 +135,7 @@ public:
         setDefaultButton(Ok);
         setEscapeButton(Ok);
         m_rows = rowsThatFit(owner ? owner->screen() : QGuiApplication::primaryScreen(), font());
-        setText(messageBoxText(m_text, m_rows));
+        setText(shownText(m_text, m_rows));
     }
 
 protected:
@@ -105,14 +147,14 @@ protected:
             // setText lays the visible box out again.
             while (height() > room.height() && m_rows > 1) {
                 m_rows /= 2;
-                setText(messageBoxText(m_text, m_rows));
+                setText(shownText(m_text, m_rows));
             }
         }
         centreWindow(this, parentWidget());
     }
 
 private:
-    QString m_text;
+    const std::string& m_text;  // the caller's, alive until the box has closed
     int m_rows = kMessageBoxRows;
 };
 
@@ -120,23 +162,19 @@ private:
 
 QString messageBoxText(const QString& text, int maxRows)
 {
-    const int headRows = std::max(1, maxRows * 2 / 3);
-    const int tailRows = std::max(1, maxRows - headRows);
-    const qsizetype headEnd = rowsEnd(text, headRows, 1);
-    const qsizetype tailStart = rowsEnd(text, tailRows, -1) + 1;
-
+    const QStringView view(text);
+    const KeptRows kept = keptRows(view, maxRows);
     QString shown;
-    if (headEnd >= tailStart || rowsEnd(text, maxRows, 1) == text.size()) {
+    if (kept.whole) {
         shown.reserve(text.size() + text.size() / kLongestRun + 1);
-        appendWrappable(shown, text);
+        appendWrappable(shown, view);
         return shown;
     }
-    const QStringView view(text);
-    const qsizetype kept = headEnd + text.size() - tailStart;
-    shown.reserve(kept + kept / kLongestRun + 4);
-    appendWrappable(shown, view.first(headEnd));
+    const qsizetype length = kept.headEnd + text.size() - kept.tailStart;
+    shown.reserve(length + length / kLongestRun + 4);
+    appendWrappable(shown, view.first(kept.headEnd));
     shown += QStringLiteral(" \u2026 ");
-    appendWrappable(shown, view.sliced(tailStart));
+    appendWrappable(shown, view.sliced(kept.tailStart));
     return shown;
 }
 
@@ -144,7 +182,7 @@ void QtMessageBoxService::show(const std::string& text, const std::string& capti
 {
     QPointer<QWidget> active = QApplication::activeWindow();
     FittedMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
-                         fromCp1252(caption), fromCp1252(text), active);
+                         fromCp1252(caption), text, active);
     box.exec();
     if (active)
         active->activateWindow();

@@ -132,6 +132,8 @@ void tst_MessageBox::manyLinesFitTheScreen()
         QVERIFY(box->frameGeometry().width() <= screen.width());
         QVERIFY(screen.contains(box->frameGeometry()));
         QVERIFY(box->text().endsWith(QStringLiteral("' n'est pas une valeur en virgule flottante correcte.")));
+        QVERIFY(box->text().startsWith(QLatin1Char('\'') + pasted.left(2).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
+        QVERIFY(box->text().contains(QStringLiteral(" \u2026 ")));
     });
     const std::string text = "'" + pasted.toStdString() + "' n'est pas une valeur en virgule flottante correcte.";
     QtMessageBoxService().show(text, "Calc Velmo", MessageIcon::Error);
