@@ -13,8 +13,11 @@
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
 #include "platform/qtplatform.h"
+#include "platform/systemfigures.h"
+#include "platform/webpage.h"
 #include "ui/CalculetteVelmo.h"
 #include "ui/helprouting.h"
+#include "ui/services.h"
 
 namespace {
 
@@ -51,6 +54,9 @@ int main(int argc, char* argv[])
     HelpRouter::instance();
 
     QtMessageBoxService boxes;
+    RealSystemFigures figures;
+    DesktopWebPageOpener webPages;
+    [[maybe_unused]] const Services services{boxes, figures, webPages};
     TCalculetteMain window(boxes);
     window.show();
     return QApplication::exec();

@@ -2,6 +2,7 @@
 // libjpeg decoding into a QImage, with an error manager that long-jumps out of libjpeg.
 #include "platform/jpegimage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 
@@ -37,6 +38,12 @@ void readHeader(Decoding& d)
     jpeg_create_decompress(&d.cinfo);
     jpeg_mem_src(&d.cinfo, d.data, d.size);
     jpeg_read_header(&d.cinfo, TRUE);
+}
+
+// Allocates the decoder's buffers, which for a progressive picture hold
+// every coefficient of the whole picture.
+void startDecompress(Decoding& d)
+{
     d.cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&d.cinfo);
 }
@@ -63,7 +70,7 @@ bool runStep(void (*step)(Decoding&), Decoding& d)
 
 } // namespace
 
-QImage decodeJpeg(QByteArrayView data)
+QImage decodeJpeg(QByteArrayView data, QSize largest)
 {
     Decoding d{};
     d.cinfo.err = jpeg_std_error(&d.err.pub);
@@ -73,7 +80,10 @@ QImage decodeJpeg(QByteArrayView data)
     d.size = static_cast<unsigned long>(data.size());
 
     QImage image;
-    if (runStep(readHeader, d) && d.cinfo.output_components == 3) {
+    // The header's size is checked before libjpeg allocates anything for the pixels.
+    const bool fits = runStep(readHeader, d) && d.cinfo.image_width <= JDIMENSION(std::max(0, largest.width()))
+                      && d.cinfo.image_height <= JDIMENSION(std::max(0, largest.height()));
+    if (fits && runStep(startDecompress, d) && d.cinfo.output_components == 3) {
         image = QImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
                        QImage::Format_RGB888);
         if (!image.isNull()) {

@@ -7,13 +7,6 @@
 
 #include <limits>
 
-namespace {
-
-RealSystemFigures g_realFigures;
-SystemFigures* g_current = &g_realFigures;
-
-} // namespace
-
 std::uint64_t RealSystemFigures::totalPhysicalMemory() const
 {
     struct sysinfo info {};
@@ -36,16 +29,4 @@ std::int64_t RealSystemFigures::totalDiskCapacity() const
     if (blockSize != 0 && blocks > kMax / blockSize)
         return static_cast<std::int64_t>(kMax);
     return static_cast<std::int64_t>(blocks * blockSize);
-}
-
-SystemFigures& systemFigures()
-{
-    return *g_current;
-}
-
-SystemFigures* setSystemFigures(SystemFigures* figures)
-{
-    SystemFigures* previous = g_current;
-    g_current = figures ? figures : &g_realFigures;
-    return previous;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The machine's total physical memory and root file system capacity, through a replaceable source.
+// The machine's total physical memory and root file system capacity, behind an interface that tests replace.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +20,3 @@ public:
     std::uint64_t totalPhysicalMemory() const override;
     std::int64_t totalDiskCapacity() const override;
 };
-
-// The source the about box reads: the real one unless replaced.
-SystemFigures& systemFigures();
-
-// Makes figures the current source (nullptr restores the real one) and returns
-// the previous current source. The caller keeps figures alive while it is current.
-SystemFigures* setSystemFigures(SystemFigures* figures);

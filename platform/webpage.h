@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Opening a web address in the desktop's browser, through a replaceable opener.
+// Opening a web address in the desktop's browser.
 #pragma once
 
-#include <QString>
 #include <QUrl>
 
-#include <functional>
+// What opens a web page; main builds the desktop's, tests a recording one.
+class WebPageOpener {
+public:
+    virtual ~WebPageOpener() = default;
+    // Returns at once; never reports a failure.
+    virtual void open(const QUrl& url) = 0;
+};
 
-using WebPageOpener = std::function<void(const QUrl&)>;
-
-// Hands address to the current opener; by default QDesktopServices::openUrl,
-// whose result is not looked at. Returns at once; never reports a failure.
-void openWebPage(const QString& address);
-
-// Makes opener the current one (an empty opener restores the desktop's) and
-// returns the previous one, so tests can put it back.
-WebPageOpener setWebPageOpener(WebPageOpener opener);
+// QDesktopServices::openUrl, whose result is not looked at.
+class DesktopWebPageOpener final : public WebPageOpener {
+public:
+    void open(const QUrl& url) override;
+};

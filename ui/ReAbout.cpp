@@ -2,13 +2,14 @@
 // The about box: its pictures, the figures read at each showing, the web page and the close button.
 #include "ui/ReAbout.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include <QBitmap>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -17,8 +18,8 @@
 #include "engine/extended.h"
 #include "platform/cp1252.h"
 #include "platform/jpegimage.h"
-#include "platform/systemfigures.h"
-#include "platform/webpage.h"
+#include "platform/messagebox.h"
+#include "platform/placement.h"
 #include "ui/guard.h"
 #include "ui_ReAbout.h"
 
@@ -31,27 +32,38 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint | 
 
 // Designer forms store point sizes only; the box's font is 11 pixels high.
 constexpr int kFontPixelSize = 11;
-constexpr int kMemoMargin = 2;
+// The background is one column stretched over the box: a picture larger
+// than twice the box in either direction is refused before it is decoded.
+constexpr QSize kLargestBackground(2 * 429, 2 * 425);
 
 QPixmap backgroundPicture()
 {
     QFile file(QStringLiteral(":/about/background.jpg"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QPixmap::fromImage(decodeJpeg(file.readAll()));
+    return QPixmap::fromImage(decodeJpeg(file.readAll(), kLargestBackground));
 }
 
 // The calculator without its ground: every pixel of the bottom-left pixel's
-// colour is left out, then the picture is stretched pixel for pixel.
-QPixmap calculatorPicture(QSize size)
+// colour is left out. At 1x the 32-pixel picture is stretched pixel for
+// pixel; a denser screen gets the picture drawn for twice the size, scaled
+// smoothly to the device's pixels (not at all at 2x).
+QPixmap calculatorPicture(QSize size, qreal ratio)
 {
-    const QImage image(QStringLiteral(":/about/calculator.bmp"));
+    const bool dense = ratio > 1;
+    const QImage image(dense ? QStringLiteral(":/about/calculator@2x.bmp") : QStringLiteral(":/about/calculator.bmp"));
     if (image.isNull())
         return {};
     const QRgb ground = image.pixel(0, image.height() - 1);
     QPixmap picture = QPixmap::fromImage(image);
     picture.setMask(picture.createMaskFromColor(QColor::fromRgb(ground), Qt::MaskInColor));
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (!dense)
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (picture.size() != pixels)
+        picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 // A label takes the size of its text; a right-aligned one keeps its right edge.
@@ -67,6 +79,41 @@ void fitToText(QLabel* label)
 }
 
 } // namespace
+
+AboutMemo::AboutMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    document()->setDocumentMargin(kDocumentMargin);
+    // The strips beside the viewport are the memo's own, white as its text.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    fitWholeLines();
+}
+
+void AboutMemo::resizeEvent(QResizeEvent* event)
+{
+    fitWholeLines();
+    QPlainTextEdit::resizeEvent(event);
+}
+
+void AboutMemo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitWholeLines();
+    QPlainTextEdit::changeEvent(event);
+}
+
+void AboutMemo::fitWholeLines()
+{
+    // The layout stacks lines of ascent + descent, plus a positive leading,
+    // below the top margin; the bottom margin follows only the last line, so
+    // the viewport ends where the next line would begin.
+    const QFontMetricsF metrics(font());
+    const qreal lineHeight = metrics.height() + std::max<qreal>(0, metrics.leading());
+    const int room = contentsRect().height();
+    const int lines = int((room - kDocumentMargin) / lineHeight);
+    const int shown = int(std::ceil(lines * lineHeight)) + kDocumentMargin;
+    setViewportMargins(kLeftIndent, 0, 0, lines > 0 ? std::max(0, room - shown) : 0);
+}
 
 CloseGlyphButton::CloseGlyphButton(QWidget* parent) : QPushButton(parent)
 {
@@ -112,10 +159,30 @@ void CloseGlyphButton::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
-TAboutBox::TAboutBox(QWidget* owner) : TAboutBox(owner, systemFigures()) {}
+struct TAboutBox::DesktopServices {
+    QtMessageBoxService boxes;
+    RealSystemFigures figures;
+    DesktopWebPageOpener webPages;
+};
 
-TAboutBox::TAboutBox(QWidget* owner, SystemFigures& figures)
-    : QDialog(owner, kWindowFlags), m_ui(std::make_unique<Ui::AboutBox>()), m_figures(figures)
+TAboutBox::TAboutBox(QWidget* owner, const Services& services)
+    : QDialog(owner, kWindowFlags), m_ui(std::make_unique<Ui::AboutBox>()), m_services(services)
+{
+    setUp();
+}
+
+TAboutBox::TAboutBox(QWidget* owner) : TAboutBox(owner, std::make_unique<DesktopServices>()) {}
+
+TAboutBox::TAboutBox(QWidget* owner, std::unique_ptr<DesktopServices> desktop)
+    : QDialog(owner, kWindowFlags)
+    , m_desktop(std::move(desktop))
+    , m_ui(std::make_unique<Ui::AboutBox>())
+    , m_services{m_desktop->boxes, m_desktop->figures, m_desktop->webPages}
+{
+    setUp();
+}
+
+void TAboutBox::setUp()
 {
     m_ui->setupUi(this);
 
@@ -133,16 +200,10 @@ TAboutBox::TAboutBox(QWidget* owner, SystemFigures& figures)
     linkPalette.setColor(QPalette::ButtonText, Qt::blue);
     m_ui->ButtonAutresLogiciels->setPalette(linkPalette);
 
-    // A narrow margin, as in a native edit control, so that every stored line
-    // fits the memo's width before it has to wrap.
-    m_ui->Memo1->document()->setDocumentMargin(kMemoMargin);
-
-    m_ui->ImageAboutBox1->setPixmap(backgroundPicture());
-    m_ui->AboutImage1->setPixmap(calculatorPicture(m_ui->AboutImage1->size()));
     fitLabelsToText();
 
     connect(m_ui->ButtonAutresLogiciels, &QToolButton::clicked, this,
-            [this] { guarded(m_boxes, [this] { ButtonMailToClick(); }); });
+            [this] { guarded(m_services.boxes, [this] { ButtonMailToClick(); }); });
     connect(m_ui->ButtonFermer, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -151,10 +212,10 @@ TAboutBox::~TAboutBox() = default;
 void TAboutBox::FormShow()
 {
     // The whole 64-bit figure converts exactly: the extended significand has 64 bits.
-    const Extended kilobytes = static_cast<Extended>(m_figures.totalPhysicalMemory()) / 1024;
+    const Extended kilobytes = static_cast<Extended>(m_services.figures.totalPhysicalMemory()) / 1024;
     m_ui->PhysMemLabel->setText(fromCp1252(FormatPattern("#,###\" KB\"", kilobytes)));
 
-    const std::int64_t bytes = m_figures.totalDiskCapacity();
+    const std::int64_t bytes = m_services.figures.totalDiskCapacity();
     if (bytes != -1) {
         const Extended megabytes = static_cast<Extended>(bytes) / 1024 / 1024;
         // The conversion truncates toward zero: whole megabytes, rounded down.
@@ -165,7 +226,7 @@ void TAboutBox::FormShow()
 
 void TAboutBox::ButtonMailToClick()
 {
-    openWebPage(QString::fromLatin1(kMakerPage));
+    m_services.webPages.open(QUrl(QString::fromLatin1(kMakerPage)));
 }
 
 void TAboutBox::showEvent(QShowEvent* event)
@@ -174,8 +235,9 @@ void TAboutBox::showEvent(QShowEvent* event)
     // A spontaneous show is the window manager restoring the box, not a new showing.
     if (event->spontaneous())
         return;
-    centreOnDesktop();
-    guarded(m_boxes, [this] { FormShow(); });
+    showPictures();
+    guarded(m_services.boxes, [this] { FormShow(); });
+    centreWindow(this);
 }
 
 bool TAboutBox::event(QEvent* event)
@@ -199,20 +261,19 @@ void TAboutBox::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void TAboutBox::showPictures()
+{
+    if (m_picturesShown)
+        return;
+    m_picturesShown = true;
+    m_ui->ImageAboutBox1->setPixmap(backgroundPicture());
+    m_ui->AboutImage1->setPixmap(calculatorPicture(m_ui->AboutImage1->size(), devicePixelRatio()));
+}
+
 void TAboutBox::fitLabelsToText()
 {
     for (QLabel* label : {m_ui->MemoirePhysiqueLabel, m_ui->PhysMemLabel, m_ui->DisqueDurLabel,
                           m_ui->CapaciteDisqueDurLabel1, m_ui->AboutFriseLabel1, m_ui->AboutFriseLabel2,
                           m_ui->ProductNameLabel, m_ui->CopyrightLabel})
         fitToText(label);
-}
-
-void TAboutBox::centreOnDesktop()
-{
-    const QScreen* desktop = screen();
-    if (!desktop)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(desktop->geometry().center());
-    move(frame.topLeft());
 }

@@ -5,11 +5,10 @@
 #include <memory>
 
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "platform/messagebox.h"
-
-class SystemFigures;
+#include "ui/services.h"
 
 namespace Ui {
 class AboutBox;
@@ -32,8 +31,31 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Modal, fixed in size and centred on the desktop when shown. The figures are
-// read afresh at every showing; the box owns no state beyond its form.
+// A memo that shows whole lines only, with its text clear of its left edge:
+// the rows below the last whole line are kept out of the viewport.
+class AboutMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    // A narrow margin, as in a native edit control, so that every stored line
+    // fits the memo's width before it has to wrap.
+    static constexpr int kDocumentMargin = 2;
+    // Added on the left only, so that the caret stands clear of the frame.
+    static constexpr int kLeftIndent = 2;
+
+    explicit AboutMemo(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitWholeLines();
+};
+
+// Modal, fixed in size and centred on the desktop by its frame when shown.
+// The pictures are decoded at the first showing and the figures read afresh
+// at every showing; the box owns no state beyond its form.
 class TAboutBox : public QDialog {
     Q_OBJECT
 
@@ -41,10 +63,10 @@ public:
     // The maker's web page, opened by ButtonAutresLogiciels.
     static constexpr const char* kMakerPage = "http://example.org/calcvelmo/";
 
-    // Reads the current source of systemFigures().
+    // Reaches the system through services, which outlive the box.
+    TAboutBox(QWidget* owner, const Services& services);
+    // With the desktop's own services, for an owner that has none to pass.
     explicit TAboutBox(QWidget* owner);
-    // Reads figures, which must outlive the box.
-    TAboutBox(QWidget* owner, SystemFigures& figures);
     ~TAboutBox() override;
 
     // Fills PhysMemLabel and DisqueDurLabel from the figures.
@@ -58,10 +80,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void fitLabelsToText();
-    void centreOnDesktop();
+    struct DesktopServices;
 
+    TAboutBox(QWidget* owner, std::unique_ptr<DesktopServices> desktop);
+    void setUp();
+    void showPictures();
+    void fitLabelsToText();
+
+    std::unique_ptr<DesktopServices> m_desktop;
     std::unique_ptr<Ui::AboutBox> m_ui;
-    SystemFigures& m_figures;
-    QtMessageBoxService m_boxes;
+    Services m_services;
+    bool m_picturesShown = false;
 };

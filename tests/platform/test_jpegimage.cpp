@@ -89,3 +89,64 @@ TEST(DecodeJpegTest, DamagedDataGivesNullImage)
         EXPECT_TRUE(decodeJpeg(c.bytes).isNull());
     }
 }
+
+namespace {
+
+// A colour JPEG of width x height, as Qt's writer makes it.
+QByteArray colourJpeg(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB888);
+    picture.fill(QColor(10, 120, 200));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 90);
+    return data;
+}
+
+// data with the size in its frame header (SOF0 or SOF2) replaced: a picture
+// that claims far more pixels than its scans hold.
+QByteArray declaringSize(QByteArray data, int width, int height)
+{
+    for (qsizetype i = 0; i + 9 < data.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(data[i + 1]);
+        if (static_cast<unsigned char>(data[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+            // FF Cn, length (2), precision (1), height (2), width (2), big-endian.
+            data[i + 5] = char(height >> 8);
+            data[i + 6] = char(height & 0xFF);
+            data[i + 7] = char(width >> 8);
+            data[i + 8] = char(width & 0xFF);
+            return data;
+        }
+    }
+    return {};
+}
+
+struct SizeBoundCase {
+    const char* name;
+    QByteArray bytes;
+    QSize largest;
+    bool decodes;
+};
+
+} // namespace
+
+TEST(DecodeJpegTest, PictureLargerThanAskedIsRefusedFromItsHeader)
+{
+    const QByteArray eight = colourJpeg(8, 6);
+    const SizeBoundCase cases[] = {
+        {"exactly the largest size", eight, QSize(8, 6), true},
+        {"one column too wide", eight, QSize(7, 6), false},
+        {"one row too tall", eight, QSize(8, 5), false},
+        {"no room at all", eight, QSize(0, 0), false},
+        // 65000 x 65000 x 3 bytes would be 12.6 GB: refused at once under the default bound.
+        {"header claims 65000 x 65000", declaringSize(eight, 65000, 65000), kLargestJpeg, false},
+        {"background claims 65000 x 65000", declaringSize(background(), 65000, 65000), kLargestJpeg, false},
+        {"background under its box's bound", background(), QSize(858, 850), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        EXPECT_EQ(!decodeJpeg(c.bytes, c.largest).isNull(), c.decodes);
+    }
+}

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The real system figures against other readings of the same facts, and the replaceable source.
+// The real system figures against other readings of the same facts.
 #include <gtest/gtest.h>
 
 #include <QStorageInfo>
@@ -25,12 +25,6 @@ std::uint64_t memTotal()
     return 0;
 }
 
-class FixedFigures : public SystemFigures {
-public:
-    std::uint64_t totalPhysicalMemory() const override { return 1; }
-    std::int64_t totalDiskCapacity() const override { return 2; }
-};
-
 } // namespace
 
 TEST(SystemFiguresTest, MemoryIsTheKernelsWholeTotal)
@@ -48,15 +42,4 @@ TEST(SystemFiguresTest, DiskIsTheRootFileSystemsTotal)
     const QStorageInfo root = QStorageInfo::root();
     ASSERT_TRUE(root.isValid());
     EXPECT_EQ(RealSystemFigures().totalDiskCapacity(), root.bytesTotal());
-}
-
-TEST(SystemFiguresTest, SourceCanBeReplacedAndRestored)
-{
-    SystemFigures& real = systemFigures();
-    FixedFigures fixed;
-    EXPECT_EQ(setSystemFigures(&fixed), &real);
-    EXPECT_EQ(&systemFigures(), &fixed);
-    EXPECT_EQ(systemFigures().totalDiskCapacity(), 2);
-    EXPECT_EQ(setSystemFigures(nullptr), &fixed);
-    EXPECT_EQ(&systemFigures(), &real);
 }

@@ -22,9 +22,13 @@ private slots:
     void shows_data();
     void shows();
     void hugeTextFitsTheScreen();
+    void manyLinesFitTheScreen_data();
+    void manyLinesFitTheScreen();
     void shownText_data();
     void shownText();
     void longTextKeepsStartAndEnd();
+    void rowsKeptFromBothEnds_data();
+    void rowsKeptFromBothEnds();
 
 private:
     // Runs inspect on the box once it is open, then closes it with Enter.
@@ -108,6 +112,36 @@ void tst_MessageBox::hugeTextFitsTheScreen()
     QVERIFY(inspected);
 }
 
+void tst_MessageBox::manyLinesFitTheScreen_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("1500 lines of 1") << QString(QStringLiteral("1\r\n")).repeated(1500);
+    QTest::newRow("1500 bare line feeds") << QString(QStringLiteral("2\n")).repeated(1500);
+    QTest::newRow("40 lines of 500 words") << QString(QString(QStringLiteral("12 ")).repeated(500) + QLatin1Char('\n')).repeated(40);
+    QTest::newRow("W by the thousand") << QString(100000, QLatin1Char('W'));
+}
+
+void tst_MessageBox::manyLinesFitTheScreen()
+{
+    QFETCH(QString, pasted);
+    bool inspected = false;
+    whileOpen([&](QMessageBox* box) {
+        inspected = true;
+        const QRect screen = box->screen()->availableGeometry();
+        QVERIFY2(box->frameGeometry().height() <= screen.height(), qPrintable(QString::number(box->height())));
+        QVERIFY(box->frameGeometry().width() <= screen.width());
+        QVERIFY(screen.contains(box->frameGeometry()));
+        QVERIFY(box->text().endsWith(QStringLiteral("' n'est pas une valeur en virgule flottante correcte.")));
+        QVERIFY(box->text().startsWith(QLatin1Char('\'') + pasted.left(2).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
+        QVERIFY(box->text().contains(QStringLiteral(" \u2026 ")));
+    });
+    const std::string text = "'" + pasted.toStdString() + "' n'est pas une valeur en virgule flottante correcte.";
+    QtMessageBoxService().show(text, "Calc Velmo", MessageIcon::Error);
+    // Enter closed it: show returned.
+    QVERIFY(inspected);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
 void tst_MessageBox::shownText_data()
 {
     QTest::addColumn<QString>("text");
@@ -134,6 +168,28 @@ void tst_MessageBox::longTextKeepsStartAndEnd()
     QVERIFY(cut.startsWith(QStringLiteral("'777")));
     QVERIFY(cut.endsWith(QStringLiteral("' fin")));
     QVERIFY(cut.contains(QChar(0x2026)));
+}
+
+void tst_MessageBox::rowsKeptFromBothEnds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("shown");
+    const QString lines = QStringLiteral("a\nb\nc\nd\ne\nf");
+    QTest::newRow("as many lines as rows") << lines << 6 << lines;
+    QTest::newRow("two thirds first, a third last") << lines << 3 << "a\nb\n \u2026 \nf";
+    QTest::newRow("CR LF is one break") << "a\r\nb\r\nc\r\nd" << 3 << "a\nb\n \u2026 \nd";
+    QTest::newRow("lone CR breaks too") << "a\rb" << 2 << "a\nb";
+    QTest::newRow("a long line counts its rows")
+        << QString(150, QLatin1Char('x')) << 2 << QString(60, QLatin1Char('x')) + " \u2026 " + QString(60, QLatin1Char('x'));
+}
+
+void tst_MessageBox::rowsKeptFromBothEnds()
+{
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    QFETCH(QString, shown);
+    QCOMPARE(messageBoxText(text, rows), shown);
 }
 
 QTEST_MAIN(tst_MessageBox)

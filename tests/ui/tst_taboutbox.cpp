@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// TAboutBox: window, controls, pictures, the figures from a substituted source, the web button and closing.
+// TAboutBox: window, controls, pictures, memo, the figures and web page through its services, closing.
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -14,10 +16,9 @@
 #include <cstdlib>
 
 #include "engine/fpenv.h"
-#include "engine/separators.h"
 #include "platform/fonts.h"
-#include "platform/systemfigures.h"
-#include "platform/webpage.h"
+#include "support/recordingboxes.h"
+#include "support/scopedseparators.h"
 #include "ui/ReAbout.h"
 
 namespace {
@@ -34,6 +35,12 @@ public:
         return memory;
     }
     std::int64_t totalDiskCapacity() const override { return disk; }
+};
+
+class RecordingWebPages : public WebPageOpener {
+public:
+    void open(const QUrl& url) override { opened.append(url); }
+    QList<QUrl> opened;
 };
 
 // Both figures end at this x, however long they are.
@@ -72,7 +79,6 @@ class tst_TAboutBox : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void window();
     void controls_data();
     void controls();
@@ -81,34 +87,36 @@ private slots:
     void figures_data();
     void figures();
     void figuresReadAtEveryShowing();
-    void currentFiguresSource();
+    void eachBoxReadsItsOwnServices();
     void webButtonOpensMakerPage();
     void fermerCloses_data();
     void fermerCloses();
     void keysThatDoNotClose();
     void focusOrder();
+    void picturesDecodedAtFirstShowing();
+    void memoShowsWholeLines();
+    void memoKeepsTextOffItsEdge();
+    void storedLinesFitTheMemo();
+    void densePicture();
 
 private:
+    Services services() { return {m_boxes, m_figures, m_webPages}; }
+
+    ScopedSeparators m_separators{LocaleDecimalSeparator, ' '};
     FakeFigures m_figures;
-    char m_savedThousands = 0;
+    RecordingBoxes m_boxes;
+    RecordingWebPages m_webPages;
 };
 
 void tst_TAboutBox::initTestCase()
 {
     fpu::initialise();
     loadDesktopFonts();
-    m_savedThousands = LocaleThousandSeparator;
-    LocaleThousandSeparator = ' ';
-}
-
-void tst_TAboutBox::cleanupTestCase()
-{
-    LocaleThousandSeparator = m_savedThousands;
 }
 
 void tst_TAboutBox::window()
 {
-    TAboutBox box(nullptr, m_figures);
+    TAboutBox box(nullptr, services());
     QCOMPARE(box.objectName(), QStringLiteral("AboutBox"));
     QCOMPARE(box.windowTitle(), QStringLiteral("A propos de..."));
     QCOMPARE(box.size(), QSize(429, 392));
@@ -159,7 +167,7 @@ void tst_TAboutBox::controls()
     QFETCH(QRect, geometry);
     QFETCH(bool, fitsText);
 
-    TAboutBox box(nullptr, m_figures);
+    TAboutBox box(nullptr, services());
     const QWidget* widget = box.findChild<QWidget*>(name);
     QVERIFY(widget);
     QCOMPARE(widget->parentWidget(), &box);
@@ -176,7 +184,7 @@ void tst_TAboutBox::controls()
 
 void tst_TAboutBox::texts()
 {
-    TAboutBox box(nullptr, m_figures);
+    TAboutBox box(nullptr, services());
     QCOMPARE(labelText(box, "MemoirePhysiqueLabel"), QStringLiteral("Mémoire physique disponible :"));
     QCOMPARE(labelText(box, "CapaciteDisqueDurLabel1"), QStringLiteral("Capacité du disque dur C :"));
     QCOMPARE(labelText(box, "PhysMemLabel"), QStringLiteral("0"));
@@ -227,13 +235,13 @@ void tst_TAboutBox::pictures()
     QCOMPARE(calculator.size(), QSize(32, 32));
     QCOMPARE(calculator.colorCount(), 16);
 
-    TAboutBox box(nullptr, m_figures);
+    TAboutBox box(nullptr, services());
     const auto* background = control<QLabel>(box, "ImageAboutBox1");
     QVERIFY(background->hasScaledContents());
-    QCOMPARE(background->pixmap().size(), QSize(1, 425));
 
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(background->pixmap().size(), QSize(1, 425));
     const QImage shot = box.grab().toImage();
     // The gradient over the whole client area, seen through the transparent labels.
     QVERIFY(near(shot.pixel(5, 1), 116, 164, 238));
@@ -275,7 +283,7 @@ void tst_TAboutBox::figures()
 
     m_figures.memory = memory;
     m_figures.disk = disk;
-    TAboutBox box(nullptr, m_figures);
+    TAboutBox box(nullptr, services());
     box.show();
     QCOMPARE(labelText(box, "PhysMemLabel"), memoryText);
     QCOMPARE(labelText(box, "DisqueDurLabel"), diskText);
@@ -292,7 +300,7 @@ void tst_TAboutBox::figuresReadAtEveryShowing()
     m_figures.memory = 536870912;
     m_figures.disk = 1048576;
     m_figures.reads = 0;
-    TAboutBox box(nullptr, m_figures);
+    TAboutBox box(nullptr, services());
     QCOMPARE(m_figures.reads, 0);
     box.show();
     QCOMPARE(m_figures.reads, 1);
@@ -312,30 +320,35 @@ void tst_TAboutBox::figuresReadAtEveryShowing()
     QCOMPARE(labelText(box, "DisqueDurLabel"), QStringLiteral("3 MB"));
 }
 
-void tst_TAboutBox::currentFiguresSource()
+void tst_TAboutBox::eachBoxReadsItsOwnServices()
 {
     FakeFigures figures;
     figures.memory = 1024 * 1000;
     figures.disk = -1;
-    SystemFigures* previous = setSystemFigures(&figures);
-    {
-        TAboutBox box(nullptr);
-        box.show();
-        QCOMPARE(labelText(box, "PhysMemLabel"), QStringLiteral("1 000 KB"));
-    }
-    setSystemFigures(previous);
+    RecordingWebPages webPages;
+    TAboutBox box(nullptr, {m_boxes, figures, webPages});
+    m_figures.memory = 2048;
+    TAboutBox other(nullptr, services());
+    box.show();
+    other.show();
+    QCOMPARE(labelText(box, "PhysMemLabel"), QStringLiteral("1 000 KB"));
+    QCOMPARE(labelText(other, "PhysMemLabel"), QStringLiteral("2 KB"));
+
+    m_webPages.opened.clear();
+    QTest::mouseClick(control<QToolButton>(box, "ButtonAutresLogiciels"), Qt::LeftButton);
+    QCOMPARE(webPages.opened.size(), 1);
+    QVERIFY(m_webPages.opened.isEmpty());
+    QVERIFY(m_boxes.shown.empty());
 }
 
 void tst_TAboutBox::webButtonOpensMakerPage()
 {
-    QList<QUrl> opened;
-    const WebPageOpener previous = setWebPageOpener([&](const QUrl& url) { opened.append(url); });
-    TAboutBox box(nullptr, m_figures);
+    m_webPages.opened.clear();
+    TAboutBox box(nullptr, services());
     box.show();
     QTest::mouseClick(control<QToolButton>(box, "ButtonAutresLogiciels"), Qt::LeftButton);
-    setWebPageOpener(previous);
 
-    QCOMPARE(opened, QList<QUrl>{QUrl(QLatin1String(TAboutBox::kMakerPage))});
+    QCOMPARE(m_webPages.opened, QList<QUrl>{QUrl(QLatin1String(TAboutBox::kMakerPage))});
     QVERIFY(box.isVisible());
 }
 
@@ -349,7 +362,7 @@ void tst_TAboutBox::fermerCloses_data()
 void tst_TAboutBox::fermerCloses()
 {
     QFETCH(bool, byAccelerator);
-    TAboutBox box(nullptr, m_figures);
+    TAboutBox box(nullptr, services());
     box.show();
     box.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&box));
@@ -371,7 +384,7 @@ void tst_TAboutBox::keysThatDoNotClose()
     QSignalSpy helpRequests(&help, &QShortcut::activated);
     owner.show();
 
-    TAboutBox box(&owner, m_figures);
+    TAboutBox box(&owner, services());
     box.show();
     box.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&box));
@@ -388,7 +401,7 @@ void tst_TAboutBox::keysThatDoNotClose()
 
 void tst_TAboutBox::focusOrder()
 {
-    TAboutBox box(nullptr, m_figures);
+    TAboutBox box(nullptr, services());
     box.show();
     box.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&box));
@@ -400,6 +413,82 @@ void tst_TAboutBox::focusOrder()
     QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), memo);
     QCOMPARE(control<QToolButton>(box, "ButtonAutresLogiciels")->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_TAboutBox::picturesDecodedAtFirstShowing()
+{
+    TAboutBox box(nullptr, services());
+    QVERIFY(control<QLabel>(box, "ImageAboutBox1")->pixmap().isNull());
+    QVERIFY(control<QLabel>(box, "AboutImage1")->pixmap().isNull());
+    box.show();
+    QVERIFY(!control<QLabel>(box, "ImageAboutBox1")->pixmap().isNull());
+    QCOMPARE(control<QLabel>(box, "AboutImage1")->pixmap().deviceIndependentSize(), QSizeF(49, 49));
+}
+
+void tst_TAboutBox::memoShowsWholeLines()
+{
+    TAboutBox box(nullptr, services());
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* memo = control<QPlainTextEdit>(box, "Memo1");
+    QScrollBar* scroll = memo->verticalScrollBar();
+    QVERIFY2(scroll->maximum() > 0, "the text is longer than the memo");
+    // At the top and scrolled to the end, the line at the memo's lower edge ends inside it.
+    for (const int value : {0, scroll->maximum()}) {
+        scroll->setValue(value);
+        const int bottom = memo->viewport()->height() - 1;
+        const QRect lowest = memo->cursorRect(memo->cursorForPosition(QPoint(10, bottom)));
+        QVERIFY2(lowest.bottom() <= bottom, qPrintable(QStringLiteral("scrolled to %1").arg(value)));
+    }
+}
+
+void tst_TAboutBox::memoKeepsTextOffItsEdge()
+{
+    TAboutBox box(nullptr, services());
+    box.show();
+    auto* memo = control<QPlainTextEdit>(box, "Memo1");
+    // The caret before the first letter stands clear of the memo's frame.
+    const QRect caret = memo->cursorRect(QTextCursor(memo->document()));
+    const int fromFrame = memo->viewport()->mapTo(memo, caret.topLeft()).x() - memo->contentsRect().left();
+    QVERIFY2(fromFrame >= 4, qPrintable(QString::number(fromFrame)));
+}
+
+void tst_TAboutBox::storedLinesFitTheMemo()
+{
+    TAboutBox box(nullptr, services());
+    box.show();
+    // Each stored line is one line in the memo: the margins take no room the text needs.
+    const QTextDocument* text = control<QPlainTextEdit>(box, "Memo1")->document();
+    for (QTextBlock line = text->begin(); line.isValid(); line = line.next())
+        QVERIFY2(line.layout()->lineCount() <= 1, qPrintable(line.text()));
+}
+
+// Run again with QT_SCALE_FACTOR=2: the calculator is drawn from its 98-pixel
+// picture, not the 32-pixel one stretched and smoothed.
+void tst_TAboutBox::densePicture()
+{
+    const QImage dense(QStringLiteral(":/about/calculator@2x.bmp"));
+    QCOMPARE(dense.size(), QSize(98, 98));
+    QCOMPARE(dense.colorCount(), 16);
+    QCOMPARE(dense.pixel(0, 97), QImage(QStringLiteral(":/about/calculator.bmp")).pixel(0, 31));
+
+    TAboutBox box(nullptr, services());
+    if (box.devicePixelRatio() != 2)
+        QSKIP("needs QT_SCALE_FACTOR=2");
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QPixmap picture = control<QLabel>(box, "AboutImage1")->pixmap();
+    QCOMPARE(picture.size(), QSize(98, 98));
+    QCOMPARE(picture.devicePixelRatio(), 2.0);
+
+    // Over the keys every device pixel has a colour of the picture's palette:
+    // none is a blend of two.
+    const QImage shot = box.grab().toImage();
+    const QList<QRgb> palette = dense.colorTable();
+    const QRect keys(2 * 72 + 26, 2 * 32 + 38, 46, 46);
+    for (int y = keys.top(); y <= keys.bottom(); ++y)
+        for (int x = keys.left(); x <= keys.right(); ++x)
+            QVERIFY2(palette.contains(shot.pixel(x, y) | 0xFF000000u), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 QTEST_MAIN(tst_TAboutBox)

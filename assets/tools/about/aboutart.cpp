@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Draws the about box's pictures: the background gradient (a PPM for cjpeg) and the 16-colour calculator BMP.
+// Draws the about box's pictures: the background gradient (a PPM for cjpeg) and the 16-colour calculator BMP,
+// at 32 pixels and at the 98 pixels the box shows it at on a screen of twice the density (49 x 49, doubled).
 //
-// Usage: velmo_about_art <background.ppm> <calculator.bmp>
+// Usage: velmo_about_art <background.ppm> <calculator.bmp> <calculator@2x.bmp>
 // The CMake target velmo_about_pictures runs it and cjpeg into assets/about/.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,8 +52,11 @@ bool writeBackground(const std::string& path)
     return static_cast<bool>(out);
 }
 
-// Calculator: 32 x 32 pixels, 4 bits per pixel, indices into kPalette.
+// Calculator: drawn on a grid of 32 x 32 units, 4 bits per pixel, indices
+// into kPalette. At 32 pixels a unit is a pixel; at other sizes the units
+// are scaled and the one-unit bevels stay thin.
 constexpr int kIconSize = 32;
+constexpr int kDenseIconSize = 98;
 enum Colour : std::uint8_t {
     Ground,      // light grey; the bottom-left pixel, drawn transparent
     Outline,
@@ -72,36 +78,69 @@ constexpr std::array<Rgb, 16> kPalette{{
     {0, 0, 0},       {0, 0, 0},       {0, 0, 0},       {0, 0, 0},
 }};
 
-using Canvas = std::array<std::array<std::uint8_t, kIconSize>, kIconSize>;  // [y][x]
+// size x size pixels, [y][x].
+struct Canvas {
+    explicit Canvas(int pixels)
+        : size(pixels), pixel(static_cast<std::size_t>(pixels), std::vector<std::uint8_t>(static_cast<std::size_t>(pixels)))
+    {
+    }
+    // The first pixel of unit u: round(u * size / 32).
+    int at(int u) const { return (u * size + kIconSize / 2) / kIconSize; }
+    // Two thirds of a unit, rounded: 1 pixel at 32, 2 at 98.
+    int thin() const { return std::max(1, (2 * size + 3 * kIconSize / 2) / (3 * kIconSize)); }
+    void paint(int left, int top, int right, int bottom, Colour colour)  // pixels, right and bottom excluded
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                pixel[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = colour;
+    }
 
+    int size;
+    std::vector<std::vector<std::uint8_t>> pixel;
+};
+
+// Units x0..x1, y0..y1, both included.
 void fill(Canvas& c, int x0, int y0, int x1, int y1, Colour colour)
 {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            c[y][x] = colour;
+    c.paint(c.at(x0), c.at(y0), c.at(x1 + 1), c.at(y1 + 1), colour);
+}
+
+// A bevel one unit thick, drawn thin along the side of its units it lies on.
+enum class Side { Top, Bottom, Left, Right };
+void bevel(Canvas& c, int x0, int y0, int x1, int y1, Colour colour, Side side)
+{
+    int left = c.at(x0), top = c.at(y0), right = c.at(x1 + 1), bottom = c.at(y1 + 1);
+    switch (side) {
+    case Side::Top: bottom = top + c.thin(); break;
+    case Side::Bottom: top = bottom - c.thin(); break;
+    case Side::Left: right = left + c.thin(); break;
+    case Side::Right: left = right - c.thin(); break;
+    }
+    c.paint(left, top, right, bottom, colour);
 }
 
 // A raised key: light top row, dark bottom row, right column shaded.
 void key(Canvas& c, int x0, int y0, Colour face)
 {
     fill(c, x0, y0, x0 + 3, y0 + 2, face);
-    fill(c, x0, y0, x0 + 3, y0, KeyLight);
-    fill(c, x0, y0 + 2, x0 + 3, y0 + 2, KeyShadow);
-    fill(c, x0 + 3, y0, x0 + 3, y0 + 2, KeyShadow);
+    bevel(c, x0, y0, x0 + 3, y0, KeyLight, Side::Top);
+    bevel(c, x0, y0 + 2, x0 + 3, y0 + 2, KeyShadow, Side::Bottom);
+    bevel(c, x0 + 3, y0, x0 + 3, y0 + 2, KeyShadow, Side::Right);
 }
 
-Canvas drawCalculator()
+Canvas drawCalculator(int pixels)
 {
-    Canvas c{};
+    Canvas c(pixels);
     fill(c, 0, 0, kIconSize - 1, kIconSize - 1, Ground);
     // Body with a rounded outline, lit from the top left.
     fill(c, 6, 1, 25, 30, Outline);
-    c[1][6] = c[1][25] = c[30][6] = c[30][25] = Ground;
+    for (const auto& [x, y] : {std::pair{6, 1}, std::pair{25, 1}, std::pair{6, 30}, std::pair{25, 30}})
+        fill(c, x, y, x, y, Ground);
     fill(c, 7, 2, 24, 29, Body);
-    fill(c, 7, 2, 24, 2, BodyLight);
-    fill(c, 7, 2, 7, 29, BodyLight);
-    fill(c, 24, 3, 24, 29, BodyShadow);
-    fill(c, 8, 29, 24, 29, BodyShadow);
+    bevel(c, 7, 2, 24, 2, BodyLight, Side::Top);
+    bevel(c, 7, 2, 7, 29, BodyLight, Side::Left);
+    bevel(c, 24, 3, 24, 29, BodyShadow, Side::Right);
+    bevel(c, 8, 29, 24, 29, BodyShadow, Side::Bottom);
     // Display, sunk into the body, with "0" at its right.
     fill(c, 8, 3, 23, 10, Outline);
     fill(c, 9, 4, 22, 9, Display);
@@ -120,14 +159,17 @@ void putLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-bool writeCalculator(const std::string& path)
+bool writeCalculator(const std::string& path, int pixels)
 {
-    const Canvas c = drawCalculator();
+    const Canvas c = drawCalculator(pixels);
+    const auto size = static_cast<std::uint32_t>(pixels);
     // 14-byte file header + 40-byte info header + 16 palette entries of 4 bytes.
     constexpr std::uint32_t kPixelOffset = 14 + 40 + 16 * 4;
-    constexpr std::uint32_t kRowBytes = kIconSize / 2;  // 32 pixels of 4 bits; a multiple of 4
-    constexpr std::uint32_t kPixelBytes = kRowBytes * kIconSize;
-    constexpr std::uint32_t kPixelsPerMetre = 3780;  // 96 dpi
+    // Two pixels a byte, rows padded to a multiple of 4 bytes.
+    const std::uint32_t kRowBytes = (size + 7) / 8 * 4;
+    const std::uint32_t kPixelBytes = kRowBytes * size;
+    // 96 dpi; the dense picture says 192.
+    const std::uint32_t kPixelsPerMetre = pixels == kIconSize ? 3780 : 7560;
 
     std::vector<std::uint8_t> out;
     out.push_back('B');
@@ -136,8 +178,8 @@ bool writeCalculator(const std::string& path)
     putLe(out, 0, 4);  // reserved
     putLe(out, kPixelOffset, 4);
     putLe(out, 40, 4);  // BITMAPINFOHEADER
-    putLe(out, kIconSize, 4);
-    putLe(out, kIconSize, 4);  // positive height: rows stored bottom-up
+    putLe(out, size, 4);
+    putLe(out, size, 4);  // positive height: rows stored bottom-up
     putLe(out, 1, 2);  // planes
     putLe(out, 4, 2);  // bits per pixel
     putLe(out, 0, 4);  // BI_RGB
@@ -152,9 +194,13 @@ bool writeCalculator(const std::string& path)
         out.push_back(static_cast<std::uint8_t>(p.r));
         out.push_back(0);
     }
-    for (int y = kIconSize - 1; y >= 0; --y)
-        for (int x = 0; x < kIconSize; x += 2)
-            out.push_back(static_cast<std::uint8_t>(c[y][x] << 4 | c[y][x + 1]));
+    for (int y = pixels - 1; y >= 0; --y) {
+        const std::vector<std::uint8_t>& row = c.pixel[static_cast<std::size_t>(y)];
+        for (std::uint32_t x = 0; x < kRowBytes * 2; x += 2) {
+            const std::uint8_t high = x < size ? row[x] : 0, low = x + 1 < size ? row[x + 1] : 0;
+            out.push_back(static_cast<std::uint8_t>(high << 4 | low));
+        }
+    }
 
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
@@ -165,11 +211,12 @@ bool writeCalculator(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: " << argv[0] << " <background.ppm> <calculator.bmp>\n";
+    if (argc != 4) {
+        std::cerr << "usage: " << argv[0] << " <background.ppm> <calculator.bmp> <calculator@2x.bmp>\n";
         return 2;
     }
-    if (!writeBackground(argv[1]) || !writeCalculator(argv[2])) {
+    if (!writeBackground(argv[1]) || !writeCalculator(argv[2], kIconSize)
+        || !writeCalculator(argv[3], kDenseIconSize)) {
         std::cerr << argv[0] << ": cannot write the pictures\n";
         return 1;
     }
