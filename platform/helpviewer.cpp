@@ -2,49 +2,46 @@
 // The help viewer: a window with the contents of a CHM file and a browser fed from it.
 #include "platform/helpviewer.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
 #include <QImage>
+#include <QKeySequence>
+#include <QPainter>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
-#include <QStringDecoder>
 #include <QTextBrowser>
-#include <QTextDocumentFragment>
+#include <QTextObjectInterface>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <limits>
-#include <vector>
 
+#include "platform/besideplacement.h"
 #include "platform/chmfile.h"
+#include "platform/sitemap.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Aide de Calc Velmo");
-
-// Pages are UTF-8 unless a meta charset near their start names Windows-1252
-// (or ISO-8859-1, which browsers read as Windows-1252).
-QString decodeText(const QByteArray& bytes)
-{
-    static const QRegularExpression charset(QStringLiteral(R"(charset\s*=\s*["']?\s*([A-Za-z0-9_.:-]+))"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.left(1024));
-    const QString name = charset.match(head).captured(1).toLower();
-    if (name == u"windows-1252" || name == u"cp1252" || name == u"iso-8859-1" || name == u"latin1") {
-        QStringDecoder cp1252("windows-1252");
-        if (cp1252.isValid())
-            return cp1252.decode(bytes);
-        return QString::fromLatin1(bytes);
-    }
-    return QString::fromUtf8(bytes);
-}
+constexpr QSize kSize(900, 620);
+constexpr QSize kMinimumSize(420, 260);
+// The window manager's frame before it is known: a title bar and thin borders.
+constexpr QMargins kFrameGuess(2, 28, 2, 2);
 
 // The internal path of a link inside the file ("/images/a.png"), or empty for
 // a link that leaves it.
@@ -56,18 +53,77 @@ QString internalPath(const QUrl& url)
     return path.startsWith(u'/') ? path : u'/' + path;
 }
 
+// "/images/a.png" -> "/images/a@2x.png"
+QString doubleDensityPath(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return dot > slash ? path.left(dot) + QStringLiteral("@2x") + path.mid(dot) : path + QStringLiteral("@2x");
+}
+
 QString messagePage(const QString& text)
 {
     return QStringLiteral("<html><body><h2>%1</h2><p>%2</p></body></html>")
         .arg(kTitle.toHtmlEscaped(), text.toHtmlEscaped());
 }
 
+// Pictures drawn at the size the page asks for (or their own, in device
+// independent pixels), scaled smoothly: the toolkit's own handler scales
+// without filtering, so thin strokes drop out.
+class SmoothImageHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override
+    {
+        const QTextImageFormat f = format.toImageFormat();
+        const QSizeF natural = imageOf(doc, f).deviceIndependentSize();
+        const bool hasWidth = f.hasProperty(QTextFormat::ImageWidth);
+        const bool hasHeight = f.hasProperty(QTextFormat::ImageHeight);
+        if (hasWidth && hasHeight)
+            return {f.width(), f.height()};
+        if (hasWidth)
+            return {f.width(), natural.width() > 0 ? natural.height() * f.width() / natural.width() : 0};
+        if (hasHeight)
+            return {natural.height() > 0 ? natural.width() * f.height() / natural.height() : 0, f.height()};
+        return natural;
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int, const QTextFormat& format) override
+    {
+        const QImage image = imageOf(doc, format.toImageFormat());
+        if (image.isNull())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(rect, image);
+        painter->restore();
+    }
+
+private:
+    static QImage imageOf(QTextDocument* doc, const QTextImageFormat& f)
+    {
+        const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(f.name()));
+        if (v.canConvert<QImage>())
+            return v.value<QImage>();
+        return QImage::fromData(v.toByteArray());
+    }
+};
+
 // A QTextBrowser whose pages, style sheets and pictures come from the CHM.
 // URLs are internal paths with no scheme ("/index.htm"), so that QTextBrowser
 // resolves relative links itself and never hands them to the desktop.
+// Pictures have a double-density twin "name@2x.png" used where the screen
+// asks for it.
 class ChmBrowser : public QTextBrowser {
 public:
-    explicit ChmBrowser(QWidget* parent) : QTextBrowser(parent) {}
+    explicit ChmBrowser(QWidget* parent) : QTextBrowser(parent)
+    {
+        document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new SmoothImageHandler(this));
+    }
 
     void setChm(const ChmFile* chm) { m_chm = chm; }
 
@@ -75,26 +131,41 @@ public:
     {
         const QUrl base(document()->metaInformation(QTextDocument::DocumentUrl));
         const QString path = internalPath(name.isRelative() ? base.resolved(name) : name);
-        const auto bytes = m_chm && !path.isEmpty() ? m_chm->read(path.toStdString()) : std::nullopt;
+        if (type == QTextDocument::ImageResource && devicePixelRatioF() > 1.0) {
+            if (const auto twin = read(doubleDensityPath(path))) {
+                QImage image = QImage::fromData(*twin);
+                image.setDevicePixelRatio(2.0);
+                if (!image.isNull())
+                    return image;
+            }
+        }
+        const auto bytes = read(path);
         if (!bytes) {
             if (type == QTextDocument::HtmlResource)
                 return messagePage(QStringLiteral("La page « %1 » est introuvable dans le fichier d'aide.")
                                        .arg(name.toString()));
             return {};
         }
-        const auto content = QByteArray::fromStdString(*bytes);
         switch (type) {
         case QTextDocument::HtmlResource:
         case QTextDocument::StyleSheetResource:
-            return decodeText(content);
+            return decodeHelpText(*bytes);
         case QTextDocument::ImageResource:
-            return QImage::fromData(content);
+            return QImage::fromData(*bytes);
         default:
-            return content;
+            return *bytes;
         }
     }
 
 private:
+    std::optional<QByteArray> read(const QString& path) const
+    {
+        const auto bytes = m_chm && !path.isEmpty() ? m_chm->read(path.toStdString()) : std::nullopt;
+        if (!bytes)
+            return std::nullopt;
+        return QByteArray::fromStdString(*bytes);
+    }
+
     const ChmFile* m_chm = nullptr;
 };
 
@@ -104,6 +175,8 @@ public:
 
     // Re-reads the file and shows the topic of context, or the reason why not.
     void showContext(std::uintptr_t context);
+    // Sizes and moves the window beside reference, on its screen.
+    void placeBesideWindow(const QWidget* reference);
 
 private:
     void showMessage(const QString& text);
@@ -125,7 +198,10 @@ HelpViewer::HelpViewer(QWidget* owner, QString file)
     setObjectName(QStringLiteral("helpViewer"));
     // The calculator's main window alone decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(900, 620);
+    resize(kSize);
+
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 
     auto* back = new QToolButton;
     back->setText(QStringLiteral("Précédent"));
@@ -170,17 +246,41 @@ HelpViewer::HelpViewer(QWidget* owner, QString file)
     layout->addWidget(splitter, 1);
 }
 
+void HelpViewer::placeBesideWindow(const QWidget* reference)
+{
+    const QScreen* screen = reference ? reference->screen() : this->screen();
+    if (!screen)
+        return;
+    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
+                                                  geometry().top() - frameGeometry().top(),
+                                                  frameGeometry().right() - geometry().right(),
+                                                  frameGeometry().bottom() - geometry().bottom())
+                                       : kFrameGuess;
+    const QRect outer = placeBeside(reference ? reference->frameGeometry() : QRect(), kSize.grownBy(frame),
+                                    kMinimumSize.grownBy(frame), screen->availableGeometry());
+    resize(outer.size().shrunkBy(frame));
+    move(outer.topLeft());
+}
+
 void HelpViewer::showContext(std::uintptr_t context)
 {
     m_browser->setChm(nullptr);
     m_chm = ChmFile(QFile::encodeName(m_file).toStdString());
     m_browser->setChm(&m_chm);
-    if (!QFileInfo(m_file).isFile())
-        return showMessage(QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : "
-                                          "le fichier est introuvable.").arg(m_file));
-    if (!m_chm.isOpen())
-        return showMessage(QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : le fichier est "
-                                          "endommagé ou n'est pas un fichier d'aide compilé.").arg(m_file));
+    const QString cannotOpen = QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : ").arg(m_file);
+    switch (m_chm.failure()) {
+    case ChmFile::Failure::None:
+        break;
+    case ChmFile::Failure::Missing:
+        return showMessage(cannotOpen + QStringLiteral("le fichier est introuvable."));
+    case ChmFile::Failure::NotAFile:
+        return showMessage(cannotOpen + QStringLiteral("ce chemin ne désigne pas un fichier ordinaire."));
+    case ChmFile::Failure::Unreadable:
+        return showMessage(cannotOpen + QStringLiteral("le fichier ne peut pas être lu."));
+    case ChmFile::Failure::Damaged:
+        return showMessage(cannotOpen + QStringLiteral("le fichier est endommagé ou n'est pas un fichier "
+                                                       "d'aide compilé."));
+    }
     const auto topic = context <= std::numeric_limits<std::uint32_t>::max()
                            ? m_chm.resolveContext(std::uint32_t(context))
                            : std::nullopt;
@@ -203,59 +303,22 @@ void HelpViewer::showMessage(const QString& text)
     m_browser->setHtml(messagePage(text));
 }
 
-// The .hhc is a sitemap: nested <UL> lists of <OBJECT type="text/sitemap">
-// whose <param>s give the entry's "Name" and its "Local" page.
+void addEntries(const std::vector<SitemapEntry>& entries, QTreeWidget* tree, QTreeWidgetItem* parent)
+{
+    for (const SitemapEntry& e : entries) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item->setText(0, e.name);
+        item->setData(0, Qt::UserRole, e.local.isEmpty() ? QString() : QUrl(e.local).toString());
+        addEntries(e.children, tree, item);
+    }
+}
+
 void HelpViewer::fillContents()
 {
     m_contents->clear();
     const auto path = m_chm.contentsPath();
-    const auto bytes = path ? m_chm.read(*path) : std::nullopt;
-    if (bytes) {
-        static const QRegularExpression tag(QStringLiteral(R"(<\s*(/?)\s*(ul|object|param)\b([^>]*)>)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression attribute(QStringLiteral(R"((\w+)\s*=\s*"([^"]*)\")"));
-        const QString text = decodeText(QByteArray::fromStdString(*bytes));
-        std::vector<QTreeWidgetItem*> parents;
-        QTreeWidgetItem* last = nullptr;
-        bool inEntry = false;
-        QString name, local;
-        for (auto it = tag.globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            const bool closing = !m.captured(1).isEmpty();
-            const QString element = m.captured(2).toLower();
-            QHash<QString, QString> attributes;
-            for (auto a = attribute.globalMatch(m.captured(3)); a.hasNext();) {
-                const auto am = a.next();
-                attributes.insert(am.captured(1).toLower(),
-                                  QTextDocumentFragment::fromHtml(am.captured(2)).toPlainText());
-            }
-            if (element == u"ul") {
-                if (!closing)
-                    parents.push_back(last);
-                else if (!parents.empty()) {
-                    last = parents.back();
-                    parents.pop_back();
-                }
-            } else if (element == u"object") {
-                if (!closing) {
-                    inEntry = attributes.value(QStringLiteral("type")).compare(u"text/sitemap", Qt::CaseInsensitive) == 0;
-                    name.clear();
-                    local.clear();
-                } else if (inEntry) {
-                    inEntry = false;
-                    QTreeWidgetItem* parent = parents.empty() ? nullptr : parents.back();
-                    last = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_contents);
-                    last->setText(0, name);
-                    last->setData(0, Qt::UserRole, local.isEmpty() ? QString() : QUrl(local).toString());
-                }
-            } else if (inEntry) {
-                const QString which = attributes.value(QStringLiteral("name")).toLower();
-                if (which == u"name")
-                    name = attributes.value(QStringLiteral("value"));
-                else if (which == u"local")
-                    local = attributes.value(QStringLiteral("value"));
-            }
-        }
+    if (const auto bytes = path ? m_chm.read(*path) : std::nullopt) {
+        addEntries(parseSitemap(decodeHelpText(QByteArray::fromStdString(*bytes))), m_contents, nullptr);
         m_contents->expandAll();
     }
     m_contents->setVisible(m_contents->topLevelItemCount() > 0);
@@ -291,20 +354,68 @@ void HelpViewer::selectCurrentEntry(const QUrl& source)
     }
 }
 
+// The open viewers by file; the application frees them as it quits.
 QHash<QString, QPointer<HelpViewer>>& viewers()
 {
-    static QHash<QString, QPointer<HelpViewer>> open;
+    static QHash<QString, QPointer<HelpViewer>> open = [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            for (const QPointer<HelpViewer>& viewer : std::as_const(viewers()))
+                delete viewer.data();
+            viewers().clear();
+        });
+        return QHash<QString, QPointer<HelpViewer>>();
+    }();
     return open;
+}
+
+// Whether the X window of widget was destroyed behind the toolkit's back (by
+// another client): the toolkit would go on showing and raising a window that
+// no longer exists.
+bool nativeWindowLost(const QWidget* widget)
+{
+    const QWindow* window = widget->windowHandle();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!window || !widget->testAttribute(Qt::WA_WState_Created) || !x11 || !x11->connection())
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    xcb_generic_error_t* error = nullptr;
+    std::free(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), &error));
+    const bool lost = error != nullptr;
+    std::free(error);
+    return lost;
+}
+
+// The window that help opened without an owner goes beside: the active one,
+// else any visible top-level window of the application but a viewer.
+const QWidget* referenceWindow(const QWidget* owner)
+{
+    if (owner)
+        return owner->window();
+    const auto usable = [](const QWidget* w) {
+        if (!w || !w->isVisible() || !w->isWindow() || w->objectName() == u"helpViewer")
+            return false;
+        const Qt::WindowType type = w->windowType();
+        return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+    };
+    if (usable(QApplication::activeWindow()))
+        return QApplication::activeWindow();
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (usable(w))
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-QWidget* HtmlHelpA(QWidget* owner, const std::string& file, unsigned command, std::uintptr_t data) noexcept
+QWidget* showHelpTopic(QWidget* owner, const QString& file, std::uintptr_t context) noexcept
 {
-    if (command != HH_HELP_CONTEXT)
-        return nullptr;
-    const QString path = QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).absoluteFilePath();
+    const QString path = QFileInfo(file).absoluteFilePath();
     QPointer<HelpViewer>& viewer = viewers()[path];
+    if (viewer && nativeWindowLost(viewer))
+        delete viewer.data();
+    const bool onScreen = viewer && viewer->isVisible();
     if (!viewer) {
         viewer = new HelpViewer(owner, path);
     } else if (viewer->parentWidget() != owner) {
@@ -312,9 +423,18 @@ QWidget* HtmlHelpA(QWidget* owner, const std::string& file, unsigned command, st
         viewer->setParent(owner, viewer->windowFlags());
         viewer->setGeometry(geometry);
     }
-    viewer->showContext(data);
+    viewer->showContext(context);
+    if (!onScreen)
+        viewer->placeBesideWindow(referenceWindow(owner));
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
     return viewer;
 }
+
+QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, std::uintptr_t data) noexcept
+{
+    return showHelpTopic(owner, QFile::decodeName(QByteArray::fromStdString(file)), data);
+}
+
+#include "helpviewer.moc"
