@@ -386,6 +386,23 @@ bool nativeWindowLost(const QWidget* widget)
     return lost;
 }
 
+// The toolkit makes only dialogs and tools transient on X11, and takes
+// WM_TRANSIENT_FOR away from other windows each time it shows them; an owned
+// viewer is a normal window, so the property is set here once it is shown.
+void setTransientFor(const QWidget* widget, const QWidget* owner)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QWindow* window = widget->windowHandle();
+    const QWindow* ownerWindow = owner->window()->windowHandle();
+    if (!x11 || !x11->connection() || !window || !ownerWindow)
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto ownerId = xcb_window_t(ownerWindow->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    xcb_flush(connection);
+}
+
 // The window that help opened without an owner goes beside: the active one,
 // else any visible top-level window of the application but a viewer.
 const QWidget* referenceWindow(const QWidget* owner)
@@ -427,6 +444,8 @@ QWidget* showHelpTopic(QWidget* owner, const QString& file, std::uintptr_t conte
     if (!onScreen)
         viewer->placeBesideWindow(referenceWindow(owner));
     viewer->show();
+    if (owner)
+        setTransientFor(viewer, owner);
     viewer->raise();
     viewer->activateWindow();
     return viewer;
