@@ -51,6 +51,24 @@ TEST(ChmFileTest, BuiltHelpMapsTheMainContextToTheMainPage)
     EXPECT_EQ(std::count_if(objects.begin(), objects.end(), [](const std::string& o) { return o.back() == '/'; }), 0);
 }
 
+// The key diagram and its twin for a device pixel ratio of 2, at twice its size.
+TEST(ChmFileTest, BuiltHelpHasTheKeyDiagramAtBothDensities)
+{
+    const ChmFile chm(VELMO_HELP_FILE);
+    const auto pngSize = [&](const char* path) {
+        const auto png = chm.read(path);
+        if (!png || png->size() < 24 || png->compare(0, 8, "\x89PNG\r\n\x1A\n") != 0)
+            return std::pair<std::uint32_t, std::uint32_t>{};
+        const auto be32 = [&](std::size_t at) {
+            return std::uint32_t(std::uint8_t((*png)[at])) << 24 | std::uint32_t(std::uint8_t((*png)[at + 1])) << 16 |
+                   std::uint32_t(std::uint8_t((*png)[at + 2])) << 8 | std::uint32_t(std::uint8_t((*png)[at + 3]));
+        };
+        return std::pair{be32(16), be32(20)};
+    };
+    EXPECT_EQ(pngSize("/images/touches.png"), (std::pair<std::uint32_t, std::uint32_t>{683, 345}));
+    EXPECT_EQ(pngSize("/images/touches@2x.png"), (std::pair<std::uint32_t, std::uint32_t>{1366, 690}));
+}
+
 struct ResolveCase {
     const char* name;
     std::vector<chmwriter::Object> objects;
@@ -267,7 +285,10 @@ const MutationCase kMutationCases[] = {
     {"ResetTableCompressedLengthHuge", set64At(resetTable, 0x18, 0x7FFFFFFF), Outcome::Closed},
     {"ResetTableBlockLengthZero", set64At(resetTable, 0x20, 0), Outcome::Closed},
     {"ResetTableBlockLengthHuge", set64At(resetTable, 0x20, 0x100000000), Outcome::Closed},
-    {"ResetTableAddressesBackwards", set64At(resetTable, 0x30, 0x7000), Outcome::Closed},
+    {"ResetTableAddressesBackwards", [](std::string& f) {
+         const std::uint64_t compressed = chmwriter::get64(f, resetTable(f) + 0x18);
+         set64At(resetTable, 0x30, compressed + 1)(f);
+     }, Outcome::Closed},
     // The directory.
     {"DirectorySignature", set32At(directory, 0, 0x50535449 + 1), Outcome::Closed},
     {"DirectoryBlockLengthZero", set32At(directory, 0x10, 0), Outcome::Closed},
