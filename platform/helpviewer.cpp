@@ -2,37 +2,29 @@
 // The help viewer: a window with the contents of a CHM file and a browser fed from it.
 #include "platform/helpviewer.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QImage>
 #include <QKeySequence>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
-#include <QTextBrowser>
-#include <QTextObjectInterface>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <limits>
 
 #include "platform/besideplacement.h"
+#include "platform/chmbrowser.h"
 #include "platform/chmfile.h"
+#include "platform/nativewindow.h"
 #include "platform/sitemap.h"
 
 namespace {
@@ -42,132 +34,6 @@ constexpr QSize kSize(900, 620);
 constexpr QSize kMinimumSize(420, 260);
 // The window manager's frame before it is known: a title bar and thin borders.
 constexpr QMargins kFrameGuess(2, 28, 2, 2);
-
-// The internal path of a link inside the file ("/images/a.png"), or empty for
-// a link that leaves it.
-QString internalPath(const QUrl& url)
-{
-    if (!url.scheme().isEmpty() || !url.host().isEmpty())
-        return {};
-    const QString path = url.path();
-    return path.startsWith(u'/') ? path : u'/' + path;
-}
-
-// "/images/a.png" -> "/images/a@2x.png"
-QString doubleDensityPath(const QString& path)
-{
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return dot > slash ? path.left(dot) + QStringLiteral("@2x") + path.mid(dot) : path + QStringLiteral("@2x");
-}
-
-QString messagePage(const QString& text)
-{
-    return QStringLiteral("<html><body><h2>%1</h2><p>%2</p></body></html>")
-        .arg(kTitle.toHtmlEscaped(), text.toHtmlEscaped());
-}
-
-// Pictures drawn at the size the page asks for (or their own, in device
-// independent pixels), scaled smoothly: the toolkit's own handler scales
-// without filtering, so thin strokes drop out.
-class SmoothImageHandler : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-
-public:
-    using QObject::QObject;
-
-    QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override
-    {
-        const QTextImageFormat f = format.toImageFormat();
-        const QSizeF natural = imageOf(doc, f).deviceIndependentSize();
-        const bool hasWidth = f.hasProperty(QTextFormat::ImageWidth);
-        const bool hasHeight = f.hasProperty(QTextFormat::ImageHeight);
-        if (hasWidth && hasHeight)
-            return {f.width(), f.height()};
-        if (hasWidth)
-            return {f.width(), natural.width() > 0 ? natural.height() * f.width() / natural.width() : 0};
-        if (hasHeight)
-            return {natural.height() > 0 ? natural.width() * f.height() / natural.height() : 0, f.height()};
-        return natural;
-    }
-
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int, const QTextFormat& format) override
-    {
-        const QImage image = imageOf(doc, format.toImageFormat());
-        if (image.isNull())
-            return;
-        painter->save();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(rect, image);
-        painter->restore();
-    }
-
-private:
-    static QImage imageOf(QTextDocument* doc, const QTextImageFormat& f)
-    {
-        const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(f.name()));
-        if (v.canConvert<QImage>())
-            return v.value<QImage>();
-        return QImage::fromData(v.toByteArray());
-    }
-};
-
-// A QTextBrowser whose pages, style sheets and pictures come from the CHM.
-// URLs are internal paths with no scheme ("/index.htm"), so that QTextBrowser
-// resolves relative links itself and never hands them to the desktop.
-// Pictures have a double-density twin "name@2x.png" used where the screen
-// asks for it.
-class ChmBrowser : public QTextBrowser {
-public:
-    explicit ChmBrowser(QWidget* parent) : QTextBrowser(parent)
-    {
-        document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new SmoothImageHandler(this));
-    }
-
-    void setChm(const ChmFile* chm) { m_chm = chm; }
-
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        const QUrl base(document()->metaInformation(QTextDocument::DocumentUrl));
-        const QString path = internalPath(name.isRelative() ? base.resolved(name) : name);
-        if (type == QTextDocument::ImageResource && devicePixelRatioF() > 1.0) {
-            if (const auto twin = read(doubleDensityPath(path))) {
-                QImage image = QImage::fromData(*twin);
-                image.setDevicePixelRatio(2.0);
-                if (!image.isNull())
-                    return image;
-            }
-        }
-        const auto bytes = read(path);
-        if (!bytes) {
-            if (type == QTextDocument::HtmlResource)
-                return messagePage(QStringLiteral("La page « %1 » est introuvable dans le fichier d'aide.")
-                                       .arg(name.toString()));
-            return {};
-        }
-        switch (type) {
-        case QTextDocument::HtmlResource:
-        case QTextDocument::StyleSheetResource:
-            return decodeHelpText(*bytes);
-        case QTextDocument::ImageResource:
-            return QImage::fromData(*bytes);
-        default:
-            return *bytes;
-        }
-    }
-
-private:
-    std::optional<QByteArray> read(const QString& path) const
-    {
-        const auto bytes = m_chm && !path.isEmpty() ? m_chm->read(path.toStdString()) : std::nullopt;
-        if (!bytes)
-            return std::nullopt;
-        return QByteArray::fromStdString(*bytes);
-    }
-
-    const ChmFile* m_chm = nullptr;
-};
 
 class HelpViewer : public QWidget {
 public:
@@ -192,7 +58,7 @@ private:
 
 HelpViewer::HelpViewer(QWidget* owner, QString file)
     : QWidget(owner, Qt::Window), m_file(std::move(file)), m_contents(new QTreeWidget),
-      m_browser(new ChmBrowser(this))
+      m_browser(new ChmBrowser(kTitle, this))
 {
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("helpViewer"));
@@ -300,7 +166,7 @@ void HelpViewer::showMessage(const QString& text)
     m_contents->clear();
     m_contents->hide();
     m_browser->clearHistory();
-    m_browser->setHtml(messagePage(text));
+    m_browser->setHtml(messagePage(kTitle, text));
 }
 
 void addEntries(const std::vector<SitemapEntry>& entries, QTreeWidget* tree, QTreeWidgetItem* parent)
@@ -344,9 +210,9 @@ void HelpViewer::follow(const QUrl& url)
 // source() still names the previous page while sourceChanged is emitted.
 void HelpViewer::selectCurrentEntry(const QUrl& source)
 {
-    const QString current = internalPath(source);
+    const QString current = chmInternalPath(source);
     for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
-        const QString local = internalPath(QUrl((*it)->data(0, Qt::UserRole).toString()));
+        const QString local = chmInternalPath(QUrl((*it)->data(0, Qt::UserRole).toString()));
         if (!local.isEmpty() && local.compare(current, Qt::CaseInsensitive) == 0) {
             m_contents->setCurrentItem(*it);
             return;
@@ -366,41 +232,6 @@ QHash<QString, QPointer<HelpViewer>>& viewers()
         return QHash<QString, QPointer<HelpViewer>>();
     }();
     return open;
-}
-
-// Whether the X window of widget was destroyed behind the toolkit's back (by
-// another client): the toolkit would go on showing and raising a window that
-// no longer exists.
-bool nativeWindowLost(const QWidget* widget)
-{
-    const QWindow* window = widget->windowHandle();
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!window || !widget->testAttribute(Qt::WA_WState_Created) || !x11 || !x11->connection())
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    xcb_generic_error_t* error = nullptr;
-    std::free(xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), &error));
-    const bool lost = error != nullptr;
-    std::free(error);
-    return lost;
-}
-
-// The toolkit makes only dialogs and tools transient on X11, and takes
-// WM_TRANSIENT_FOR away from other windows each time it shows them; an owned
-// viewer is a normal window, so the property is set here once it is shown.
-void setTransientFor(const QWidget* widget, const QWidget* owner)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    const QWindow* window = widget->windowHandle();
-    const QWindow* ownerWindow = owner->window()->windowHandle();
-    if (!x11 || !x11->connection() || !window || !ownerWindow)
-        return;
-    xcb_connection_t* connection = x11->connection();
-    const auto ownerId = xcb_window_t(ownerWindow->winId());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
-                        XCB_ATOM_WINDOW, 32, 1, &ownerId);
-    xcb_flush(connection);
 }
 
 // The window that help opened without an owner goes beside: the active one,
@@ -456,4 +287,3 @@ QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, std
     return showHelpTopic(owner, QFile::decodeName(QByteArray::fromStdString(file)), data);
 }
 
-#include "helpviewer.moc"

@@ -376,8 +376,8 @@ void tst_HelpViewer::picturesScaleSmoothly()
     QVERIFY2(greys >= 20, "the picture is filtered as it is scaled");
 }
 
-// A picture's "@2x" twin stands in for it where the device pixel ratio is 2
-// or more, at the same size on the page; run with QT_SCALE_FACTOR=2 too.
+// A picture's "@2x" twin stands in for it where the device pixel ratio is
+// above 1, at the same size on the page; run with QT_SCALE_FACTOR=2 too.
 void tst_HelpViewer::doubleDensityPictures()
 {
     QImage picture(3, 2, QImage::Format_RGB32);
@@ -389,7 +389,7 @@ void tst_HelpViewer::doubleDensityPictures()
     QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 5);
     QTextBrowser* browser = browserOf(viewer);
     const QImage shown = firstImage(browser->document());
-    if (browser->devicePixelRatioF() >= 2.0) {
+    if (browser->devicePixelRatioF() > 1.0) {
         QCOMPARE(shown.size(), QSize(6, 4));
         QCOMPARE(shown.pixel(0, 0), QColor(Qt::blue).rgb());
         QCOMPARE(shown.deviceIndependentSize(), QSizeF(3, 2));
