@@ -117,15 +117,16 @@ void HelpViewer::placeBesideWindow(const QWidget* reference)
     const QScreen* screen = reference ? reference->screen() : this->screen();
     if (!screen)
         return;
-    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
-                                                  geometry().top() - frameGeometry().top(),
-                                                  frameGeometry().right() - geometry().right(),
-                                                  frameGeometry().bottom() - geometry().bottom())
-                                       : kFrameGuess;
-    const QRect outer = placeBeside(reference ? reference->frameGeometry() : QRect(), kSize.grownBy(frame),
-                                    kMinimumSize.grownBy(frame), screen->availableGeometry());
-    resize(outer.size().shrunkBy(frame));
-    move(outer.topLeft());
+    // A window shown before knows its frame.
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins frame = outer != inner ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                     outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                                          : kFrameGuess;
+    const QRect placed = placeBeside(reference ? reference->frameGeometry() : QRect(), kSize.grownBy(frame),
+                                     kMinimumSize.grownBy(frame), screen->availableGeometry());
+    resize(placed.size().shrunkBy(frame));
+    move(placed.topLeft());
 }
 
 void HelpViewer::showContext(std::uintptr_t context)

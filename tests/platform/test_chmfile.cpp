@@ -14,6 +14,12 @@
 #include "platform/chmfile.h"
 #include "tests/platform/chmwriter.h"
 
+void PrintTo(ChmFile::Failure failure, std::ostream* os)
+{
+    constexpr const char* kNames[] = {"None", "Missing", "NotAFile", "Unreadable", "Damaged"};
+    *os << kNames[int(failure)];
+}
+
 namespace {
 
 std::string readAll(const std::string& path)
