@@ -454,9 +454,14 @@ ChmFile::ChmFile(const std::string& path)
     if (!structureIsSound(fd.get(), std::uint64_t(st.st_size)))
         return;
     // chmlib opens a path of its own: the descriptor's, so that it reads the
-    // very file checked above even if the path is replaced meanwhile.
+    // very file checked above even if the path is replaced meanwhile. Without
+    // /proc, the path itself, if it still names that file.
     const std::string checked = "/proc/self/fd/" + std::to_string(fd.get());
     std::unique_ptr<chmFile, Closer> file(chm_open(checked.c_str()));
+    struct stat now {};
+    if (!file && ::stat(checked.c_str(), &now) != 0 && ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+        now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        file.reset(chm_open(path.c_str()));
     if (!file)
         return;
     std::vector<std::string> objects;
