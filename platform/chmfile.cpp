@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The CHM reader: a check of the file's structure, then chmlib behind RAII.
+// The CHM reader: a check of everything chmlib trusts in the file, then chmlib behind RAII.
 #include "platform/chmfile.h"
 
 #include <chm_lib.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -75,10 +78,19 @@ bool readName(const unsigned char*& pos, const unsigned char* end, bool allowEmp
     return true;
 }
 
+// One stored object, as a listing block gives it.
+struct Entry {
+    std::string path;
+    int space;
+    std::uint64_t start;
+    std::uint64_t length;
+};
+
 // The directory that chmlib will walk: the ITSP header, the chain of listing
 // blocks (PMGL) from the head and the tree of index blocks (PMGI) from the
 // root, with every entry inside its block, every block number in range, no
-// cycle, and every object of the uncompressed section inside the file.
+// cycle, and every object of the uncompressed section inside the file. The
+// entries of every listing block reached either way are collected.
 class DirectoryCheck {
 public:
     DirectoryCheck(const std::string& dir, std::uint64_t dataOffset, std::uint64_t fileSize)
@@ -106,6 +118,8 @@ public:
         return checkIndexTree(root < 0 ? head : root);
     }
 
+    const std::vector<Entry>& entries() const noexcept { return m_entries; }
+
 private:
     enum State : unsigned char { Unseen, Visiting, Done };
 
@@ -120,13 +134,14 @@ private:
     bool isListing(const Block& b) const noexcept { return std::memcmp(b.data, "PMGL", 4) == 0; }
     bool isIndex(const Block& b) const noexcept { return std::memcmp(b.data, "PMGI", 4) == 0; }
 
-    bool checkListing(const Block& b) const noexcept
+    bool checkListing(const Block& b)
     {
         const unsigned char* pos = nullptr;
         const unsigned char* end = nullptr;
         if (!isListing(b) || !entryArea(b, kPmglHeaderLength, pos, end))
             return false;
         while (pos < end) {
+            const unsigned char* name = pos;
             std::uint64_t space = 0, start = 0, length = 0;
             if (!readName(pos, end, false) || !readEncInt(pos, end, space) ||
                 !readEncInt(pos, end, start) || !readEncInt(pos, end, length))
@@ -137,6 +152,10 @@ private:
                 (start > m_fileSize || length > m_fileSize ||
                  m_dataOffset + start + length > m_fileSize))
                 return false;
+            std::uint64_t nameLength = 0;
+            readEncInt(name, end, nameLength);
+            m_entries.push_back({std::string(reinterpret_cast<const char*>(name), std::size_t(nameLength)),
+                                 int(space), start, length});
         }
         return true;
     }
@@ -191,43 +210,40 @@ private:
     std::uint32_t m_blockLength = 0;
     std::uint64_t m_blockCount = 0;
     std::vector<State> m_state;
+    std::vector<Entry> m_entries;
 };
 
-// 1. The ITSF header gives the directory and the data offset, both inside the file.
-// 2. The directory passes DirectoryCheck.
-bool structureIsSound(const std::string& path)
+// A file descriptor that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) noexcept : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const noexcept { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Exactly length bytes at offset, or false.
+bool readAt(int fd, std::uint64_t offset, std::size_t length, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    const auto size = std::streamoff(in.tellg());
-    if (size < std::streamoff(kItsfV3Length))
-        return false;
-    const auto fileSize = std::uint64_t(size);
-
-    unsigned char h[kItsfV3Length];
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h))
-        return false;
-    const std::uint32_t version = le32(h + 4);
-    const std::uint32_t headerLength = le32(h + 8);
-    if (std::memcmp(h, "ITSF", 4) != 0 || (version != 2 && version != 3) ||
-        headerLength < (version == 2 ? kItsfV2Length : kItsfV3Length))
-        return false;
-    const std::uint64_t dirOffset = le64(h + 0x48);
-    const std::uint64_t dirLength = le64(h + 0x50);
-    if (dirOffset > fileSize || dirLength > fileSize - dirOffset || dirLength > kMaxDirectoryLength)
-        return false;
-    const std::uint64_t dataOffset = version == 3 ? le64(h + 0x58) : dirOffset + dirLength;
-    if (dataOffset > fileSize)
-        return false;
-
-    std::string dir(std::size_t(dirLength), '\0');
-    in.seekg(std::streamoff(dirOffset));
-    if (!in.read(dir.data(), std::streamsize(dir.size())))
-        return false;
-    return DirectoryCheck(dir, dataOffset, fileSize).run();
+    out.assign(length, '\0');
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, out.data() + done, length - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
 }
 
 constexpr const char* kResetTable =
@@ -236,62 +252,64 @@ constexpr const char* kResetTable =
 constexpr const char* kContent = "::DataSpace/Storage/MSCompressed/Content";
 constexpr const char* kControlData = "::DataSpace/Storage/MSCompressed/ControlData";
 
-std::optional<std::string> readObject(chmFile* file, const char* path)
+// The entry chmlib finds for path: it compares names without regard to case.
+// A name stored twice is ambiguous, and is reported through ambiguous.
+const Entry* findEntry(const std::vector<Entry>& entries, const char* path, bool& ambiguous)
 {
-    chmUnitInfo info{};
-    if (chm_resolve_object(file, path, &info) != CHM_RESOLVE_SUCCESS ||
-        info.length > ChmFile::kMaxObjectSize)
-        return std::nullopt;
-    std::string bytes(std::size_t(info.length), '\0');
-    if (info.length != 0 &&
-        chm_retrieve_object(file, &info, reinterpret_cast<unsigned char*>(bytes.data()), 0,
-                            LONGINT64(info.length)) != LONGINT64(info.length))
-        return std::nullopt;
-    return bytes;
+    const Entry* found = nullptr;
+    for (const Entry& e : entries) {
+        if (strcasecmp(e.path.c_str(), path) != 0)
+            continue;
+        if (found)
+            ambiguous = true;
+        found = &e;
+    }
+    return found;
 }
 
-bool inUncompressedSpace(chmFile* file, const char* path)
-{
-    chmUnitInfo info{};
-    return chm_resolve_object(file, path, &info) == CHM_RESOLVE_SUCCESS &&
-           info.space == CHM_UNCOMPRESSED;
-}
+// The layouts chmlib reads: a reset table header of 0x28 bytes, control data
+// of 0x18 bytes at least and at most its 256-byte buffer.
+constexpr std::size_t kResetTableHeaderLength = 0x28;
+constexpr std::size_t kControlDataMinLength = 0x18;
+constexpr std::size_t kControlDataMaxLength = 256;
 
-struct Entry {
-    std::string path;
-    int space;
-    std::uint64_t start;
-    std::uint64_t length;
-};
-
-int collectEntry(chmFile*, chmUnitInfo* info, void* context)
-{
-    static_cast<std::vector<Entry>*>(context)->push_back(
-        {info->path, info->space, info->start, info->length});
-    return CHM_ENUMERATOR_CONTINUE;
-}
-
-// chmlib enables LZX exactly when the three objects below are in the
-// uncompressed section and pass its own checks. It then trusts the rest: it
+// chmlib enables LZX inside chm_open exactly when the three objects above are
+// in the uncompressed section and the reset table has version 2. It then
+// computes windows per reset from the control data, dividing by half the
+// window size even when the control data is short or fails its own checks, so
+// in that case the file must not reach it. Once open it trusts the rest: it
 // divides by the block length and the reset block count, needs a window of
 // 2^15 to 2^21 bytes, reads each compressed block, whose length the reset
 // table gives, into a buffer of block length + 6144 bytes, and finds the block
 // of an object by its address alone. All of that is checked here. Files that
 // leave compression disabled are sound: their compressed objects cannot be read.
-bool compressionIsSound(chmFile* file, const std::vector<Entry>& entries)
+bool compressionIsSound(int fd, std::uint64_t dataOffset, const std::vector<Entry>& entries)
 {
-    if (!inUncompressedSpace(file, kResetTable) || !inUncompressedSpace(file, kContent) ||
-        !inUncompressedSpace(file, kControlData))
+    bool ambiguous = false;
+    const Entry* resetTable = findEntry(entries, kResetTable, ambiguous);
+    const Entry* content = findEntry(entries, kContent, ambiguous);
+    const Entry* controlData = findEntry(entries, kControlData, ambiguous);
+    if (ambiguous)
+        return false;
+    if (!resetTable || !content || !controlData || resetTable->space != CHM_UNCOMPRESSED ||
+        content->space != CHM_UNCOMPRESSED || controlData->space != CHM_UNCOMPRESSED ||
+        resetTable->length < kResetTableHeaderLength)
         return true;
-    const auto table = readObject(file, kResetTable);
-    if (!table || table->size() < 0x28 ||
-        le32(reinterpret_cast<const unsigned char*>(table->data())) != 2)
+    if (resetTable->length > ChmFile::kMaxObjectSize)
+        return false;
+    std::string table;
+    if (!readAt(fd, dataOffset + resetTable->start, std::size_t(resetTable->length), table))
+        return false;
+    const auto* t = reinterpret_cast<const unsigned char*>(table.data());
+    if (le32(t) != 2)
         return true;
-    const auto control = readObject(file, kControlData);
-    if (!control || control->size() < 0x18)
-        return true;
-    const auto* t = reinterpret_cast<const unsigned char*>(table->data());
-    const auto* c = reinterpret_cast<const unsigned char*>(control->data());
+    if (controlData->length > kControlDataMaxLength)
+        return true; // chm_open refuses the file
+    std::string control;
+    if (controlData->length < kControlDataMinLength ||
+        !readAt(fd, dataOffset + controlData->start, std::size_t(controlData->length), control))
+        return false;
+    const auto* c = reinterpret_cast<const unsigned char*>(control.data());
 
     // 1. The control data, in 32-bit arithmetic that wraps as chmlib's does.
     std::uint32_t resetInterval = le32(c + 0x0C);
@@ -303,7 +321,7 @@ bool compressionIsSound(chmFile* file, const std::vector<Entry>& entries)
     }
     if (std::memcmp(c + 4, "LZXC", 4) != 0 || windowSize < 2 || resetInterval == 0 ||
         resetInterval % (windowSize / 2) != 0)
-        return true;
+        return false;
     const std::uint32_t resetBlockCount = resetInterval / (windowSize / 2) * windowsPerReset;
     const bool powerOfTwo = (windowSize & (windowSize - 1)) == 0;
     if (!powerOfTwo || windowSize < (1u << 15) || windowSize > (1u << 21) || resetBlockCount == 0)
@@ -316,11 +334,9 @@ bool compressionIsSound(chmFile* file, const std::vector<Entry>& entries)
     const std::uint64_t compressedLength = le64(t + 0x18);
     const std::uint64_t blockLength = le64(t + 0x20);
     constexpr std::uint64_t kSlack = 6144;
-    const auto content = std::find_if(entries.begin(), entries.end(),
-                                      [](const Entry& e) { return e.path == kContent; });
-    if (blockLength == 0 || blockLength > windowSize || blockCount == 0 || content == entries.end() ||
-        compressedLength > content->length || tableOffset > table->size() ||
-        (table->size() - tableOffset) / 8 < blockCount ||
+    if (blockLength == 0 || blockLength > windowSize || blockCount == 0 ||
+        compressedLength > content->length || tableOffset > table.size() ||
+        (table.size() - tableOffset) / 8 < blockCount ||
         uncompressedLength > std::uint64_t(blockCount) * blockLength)
         return false;
     std::uint64_t previous = 0;
@@ -337,6 +353,56 @@ bool compressionIsSound(chmFile* file, const std::vector<Entry>& entries)
         return e.space != CHM_COMPRESSED ||
                (e.start <= uncompressedLength && e.length <= uncompressedLength - e.start);
     });
+}
+
+// Everything chmlib will trust, read from the descriptor it will be handed:
+// 1. the ITSF header gives the directory and the data offset, both inside the file;
+// 2. the directory passes DirectoryCheck;
+// 3. the compression settings pass compressionIsSound.
+bool structureIsSound(int fd, std::uint64_t fileSize)
+{
+    std::string header;
+    if (fileSize < kItsfV3Length || !readAt(fd, 0, kItsfV3Length, header))
+        return false;
+    const auto* h = reinterpret_cast<const unsigned char*>(header.data());
+    const std::uint32_t version = le32(h + 4);
+    const std::uint32_t headerLength = le32(h + 8);
+    if (std::memcmp(h, "ITSF", 4) != 0 || (version != 2 && version != 3) ||
+        headerLength < (version == 2 ? kItsfV2Length : kItsfV3Length))
+        return false;
+    const std::uint64_t dirOffset = le64(h + 0x48);
+    const std::uint64_t dirLength = le64(h + 0x50);
+    if (dirOffset > fileSize || dirLength > fileSize - dirOffset || dirLength > kMaxDirectoryLength)
+        return false;
+    const std::uint64_t dataOffset = version == 3 ? le64(h + 0x58) : dirOffset + dirLength;
+    if (dataOffset > fileSize)
+        return false;
+
+    std::string dir;
+    if (!readAt(fd, dirOffset, std::size_t(dirLength), dir))
+        return false;
+    DirectoryCheck check(dir, dataOffset, fileSize);
+    return check.run() && compressionIsSound(fd, dataOffset, check.entries());
+}
+
+std::optional<std::string> readObject(chmFile* file, const char* path)
+{
+    chmUnitInfo info{};
+    if (chm_resolve_object(file, path, &info) != CHM_RESOLVE_SUCCESS ||
+        info.length > ChmFile::kMaxObjectSize)
+        return std::nullopt;
+    std::string bytes(std::size_t(info.length), '\0');
+    if (info.length != 0 &&
+        chm_retrieve_object(file, &info, reinterpret_cast<unsigned char*>(bytes.data()), 0,
+                            LONGINT64(info.length)) != LONGINT64(info.length))
+        return std::nullopt;
+    return bytes;
+}
+
+int collectPath(chmFile*, chmUnitInfo* info, void* context)
+{
+    static_cast<std::vector<std::string>*>(context)->push_back(info->path);
+    return CHM_ENUMERATOR_CONTINUE;
 }
 
 std::string internalPath(std::string_view path)
@@ -367,20 +433,45 @@ ChmFile::~ChmFile() = default;
 
 ChmFile::ChmFile(const std::string& path)
 {
-    if (!structureIsSound(path))
+    // Opening without blocking: a named pipe or a device at the path must not
+    // hold the caller. Only a regular file is read at all.
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0) {
+        m_failure = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? Failure::Missing
+                                                                                 : Failure::Unreadable;
         return;
-    std::unique_ptr<chmFile, Closer> file(chm_open(path.c_str()));
+    }
+    if (::fstat(fd.get(), &st) != 0) {
+        m_failure = Failure::Unreadable;
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        m_failure = Failure::NotAFile;
+        return;
+    }
+    m_failure = Failure::Damaged;
+    if (!structureIsSound(fd.get(), std::uint64_t(st.st_size)))
+        return;
+    // chmlib opens a path of its own: the descriptor's, so that it reads the
+    // very file checked above even if the path is replaced meanwhile. Without
+    // /proc, the path itself, if it still names that file.
+    const std::string checked = "/proc/self/fd/" + std::to_string(fd.get());
+    std::unique_ptr<chmFile, Closer> file(chm_open(checked.c_str()));
+    struct stat now {};
+    if (!file && ::stat(checked.c_str(), &now) != 0 && ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+        now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        file.reset(chm_open(path.c_str()));
     if (!file)
         return;
-    std::vector<Entry> entries;
+    std::vector<std::string> objects;
     constexpr int kAllFiles =
         CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_META | CHM_ENUMERATE_SPECIAL | CHM_ENUMERATE_FILES;
-    if (!chm_enumerate(file.get(), kAllFiles, collectEntry, &entries) ||
-        !compressionIsSound(file.get(), entries))
+    if (!chm_enumerate(file.get(), kAllFiles, collectPath, &objects))
         return;
     m_file = std::move(file);
-    for (Entry& e : entries)
-        m_objects.push_back(std::move(e.path));
+    m_objects = std::move(objects);
+    m_failure = Failure::None;
 }
 
 const std::string* ChmFile::find(std::string_view path) const

@@ -12,12 +12,21 @@
 struct chmFile;
 
 // An open CHM file. Failures are ordinary results: a missing, truncated or
-// damaged file leaves the object closed, and an object that cannot be read in
-// full gives no data. chmlib trusts the file's directory, so the directory and
-// the decompression parameters are checked before chmlib walks them.
-// Nothing here throws but std::bad_alloc.
+// damaged file, or a path that names no regular file, leaves the object closed
+// and failure() tells why; an object that cannot be read in full gives no data.
+// chmlib trusts the file's headers, directory and compression settings, so all
+// of them are checked before chmlib sees the file. Opening never blocks on a
+// named pipe or a device. Nothing here throws but std::bad_alloc.
 class ChmFile {
 public:
+    enum class Failure {
+        None,       // open
+        Missing,    // no file at the path
+        NotAFile,   // a directory, a pipe, a device...
+        Unreadable, // the file exists but cannot be opened or read
+        Damaged,    // not a sound CHM file
+    };
+
     ChmFile() noexcept;
     // Opens path; isOpen() tells whether it is a sound CHM file.
     explicit ChmFile(const std::string& path);
@@ -26,6 +35,7 @@ public:
     ~ChmFile();
 
     bool isOpen() const noexcept { return m_file != nullptr; }
+    Failure failure() const noexcept { return m_failure; }
 
     // Internal paths of every stored file in directory order ("/index.htm",
     // "/#IVB", "::DataSpace/NameList", ...); directories are left out.
@@ -59,4 +69,5 @@ private:
     };
     std::unique_ptr<chmFile, Closer> m_file;
     std::vector<std::string> m_objects;
+    Failure m_failure = Failure::Missing;
 };

@@ -2,101 +2,38 @@
 // The help viewer: a window with the contents of a CHM file and a browser fed from it.
 #include "platform/helpviewer.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
-#include <QImage>
+#include <QKeySequence>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
-#include <QStringDecoder>
-#include <QTextBrowser>
-#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <limits>
-#include <vector>
 
+#include "platform/besideplacement.h"
+#include "platform/chmbrowser.h"
 #include "platform/chmfile.h"
+#include "platform/nativewindow.h"
+#include "platform/sitemap.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Aide de Calc Velmo");
-
-// Pages are UTF-8 unless a meta charset near their start names Windows-1252
-// (or ISO-8859-1, which browsers read as Windows-1252).
-QString decodeText(const QByteArray& bytes)
-{
-    static const QRegularExpression charset(QStringLiteral(R"(charset\s*=\s*["']?\s*([A-Za-z0-9_.:-]+))"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.left(1024));
-    const QString name = charset.match(head).captured(1).toLower();
-    if (name == u"windows-1252" || name == u"cp1252" || name == u"iso-8859-1" || name == u"latin1") {
-        QStringDecoder cp1252("windows-1252");
-        if (cp1252.isValid())
-            return cp1252.decode(bytes);
-        return QString::fromLatin1(bytes);
-    }
-    return QString::fromUtf8(bytes);
-}
-
-// The internal path of a link inside the file ("/images/a.png"), or empty for
-// a link that leaves it.
-QString internalPath(const QUrl& url)
-{
-    if (!url.scheme().isEmpty() || !url.host().isEmpty())
-        return {};
-    const QString path = url.path();
-    return path.startsWith(u'/') ? path : u'/' + path;
-}
-
-QString messagePage(const QString& text)
-{
-    return QStringLiteral("<html><body><h2>%1</h2><p>%2</p></body></html>")
-        .arg(kTitle.toHtmlEscaped(), text.toHtmlEscaped());
-}
-
-// A QTextBrowser whose pages, style sheets and pictures come from the CHM.
-// URLs are internal paths with no scheme ("/index.htm"), so that QTextBrowser
-// resolves relative links itself and never hands them to the desktop.
-class ChmBrowser : public QTextBrowser {
-public:
-    explicit ChmBrowser(QWidget* parent) : QTextBrowser(parent) {}
-
-    void setChm(const ChmFile* chm) { m_chm = chm; }
-
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        const QUrl base(document()->metaInformation(QTextDocument::DocumentUrl));
-        const QString path = internalPath(name.isRelative() ? base.resolved(name) : name);
-        const auto bytes = m_chm && !path.isEmpty() ? m_chm->read(path.toStdString()) : std::nullopt;
-        if (!bytes) {
-            if (type == QTextDocument::HtmlResource)
-                return messagePage(QStringLiteral("La page « %1 » est introuvable dans le fichier d'aide.")
-                                       .arg(name.toString()));
-            return {};
-        }
-        const auto content = QByteArray::fromStdString(*bytes);
-        switch (type) {
-        case QTextDocument::HtmlResource:
-        case QTextDocument::StyleSheetResource:
-            return decodeText(content);
-        case QTextDocument::ImageResource:
-            return QImage::fromData(content);
-        default:
-            return content;
-        }
-    }
-
-private:
-    const ChmFile* m_chm = nullptr;
-};
+constexpr QSize kSize(900, 620);
+constexpr QSize kMinimumSize(420, 260);
+// The window manager's frame before it is known: a title bar and thin borders.
+constexpr QMargins kFrameGuess(2, 28, 2, 2);
 
 class HelpViewer : public QWidget {
 public:
@@ -104,6 +41,8 @@ public:
 
     // Re-reads the file and shows the topic of context, or the reason why not.
     void showContext(std::uintptr_t context);
+    // Sizes and moves the window beside reference, on its screen.
+    void placeBesideWindow(const QWidget* reference);
 
 private:
     void showMessage(const QString& text);
@@ -119,13 +58,16 @@ private:
 
 HelpViewer::HelpViewer(QWidget* owner, QString file)
     : QWidget(owner, Qt::Window), m_file(std::move(file)), m_contents(new QTreeWidget),
-      m_browser(new ChmBrowser(this))
+      m_browser(new ChmBrowser(kTitle, this))
 {
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("helpViewer"));
     // The calculator's main window alone decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(900, 620);
+    resize(kSize);
+
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 
     auto* back = new QToolButton;
     back->setText(QStringLiteral("Précédent"));
@@ -170,17 +112,42 @@ HelpViewer::HelpViewer(QWidget* owner, QString file)
     layout->addWidget(splitter, 1);
 }
 
+void HelpViewer::placeBesideWindow(const QWidget* reference)
+{
+    const QScreen* screen = reference ? reference->screen() : this->screen();
+    if (!screen)
+        return;
+    // A window shown before knows its frame.
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins frame = outer != inner ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                     outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                                          : kFrameGuess;
+    const QRect placed = placeBeside(reference ? reference->frameGeometry() : QRect(), kSize.grownBy(frame),
+                                     kMinimumSize.grownBy(frame), screen->availableGeometry());
+    resize(placed.size().shrunkBy(frame));
+    move(placed.topLeft());
+}
+
 void HelpViewer::showContext(std::uintptr_t context)
 {
     m_browser->setChm(nullptr);
     m_chm = ChmFile(QFile::encodeName(m_file).toStdString());
     m_browser->setChm(&m_chm);
-    if (!QFileInfo(m_file).isFile())
-        return showMessage(QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : "
-                                          "le fichier est introuvable.").arg(m_file));
-    if (!m_chm.isOpen())
-        return showMessage(QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : le fichier est "
-                                          "endommagé ou n'est pas un fichier d'aide compilé.").arg(m_file));
+    const QString cannotOpen = QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : ").arg(m_file);
+    switch (m_chm.failure()) {
+    case ChmFile::Failure::None:
+        break;
+    case ChmFile::Failure::Missing:
+        return showMessage(cannotOpen + QStringLiteral("le fichier est introuvable."));
+    case ChmFile::Failure::NotAFile:
+        return showMessage(cannotOpen + QStringLiteral("ce chemin ne désigne pas un fichier ordinaire."));
+    case ChmFile::Failure::Unreadable:
+        return showMessage(cannotOpen + QStringLiteral("le fichier ne peut pas être lu."));
+    case ChmFile::Failure::Damaged:
+        return showMessage(cannotOpen + QStringLiteral("le fichier est endommagé ou n'est pas un fichier "
+                                                       "d'aide compilé."));
+    }
     const auto topic = context <= std::numeric_limits<std::uint32_t>::max()
                            ? m_chm.resolveContext(std::uint32_t(context))
                            : std::nullopt;
@@ -200,62 +167,25 @@ void HelpViewer::showMessage(const QString& text)
     m_contents->clear();
     m_contents->hide();
     m_browser->clearHistory();
-    m_browser->setHtml(messagePage(text));
+    m_browser->setHtml(messagePage(kTitle, text));
 }
 
-// The .hhc is a sitemap: nested <UL> lists of <OBJECT type="text/sitemap">
-// whose <param>s give the entry's "Name" and its "Local" page.
+void addEntries(const std::vector<SitemapEntry>& entries, QTreeWidget* tree, QTreeWidgetItem* parent)
+{
+    for (const SitemapEntry& e : entries) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item->setText(0, e.name);
+        item->setData(0, Qt::UserRole, e.local.isEmpty() ? QString() : QUrl(e.local).toString());
+        addEntries(e.children, tree, item);
+    }
+}
+
 void HelpViewer::fillContents()
 {
     m_contents->clear();
     const auto path = m_chm.contentsPath();
-    const auto bytes = path ? m_chm.read(*path) : std::nullopt;
-    if (bytes) {
-        static const QRegularExpression tag(QStringLiteral(R"(<\s*(/?)\s*(ul|object|param)\b([^>]*)>)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression attribute(QStringLiteral(R"((\w+)\s*=\s*"([^"]*)\")"));
-        const QString text = decodeText(QByteArray::fromStdString(*bytes));
-        std::vector<QTreeWidgetItem*> parents;
-        QTreeWidgetItem* last = nullptr;
-        bool inEntry = false;
-        QString name, local;
-        for (auto it = tag.globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            const bool closing = !m.captured(1).isEmpty();
-            const QString element = m.captured(2).toLower();
-            QHash<QString, QString> attributes;
-            for (auto a = attribute.globalMatch(m.captured(3)); a.hasNext();) {
-                const auto am = a.next();
-                attributes.insert(am.captured(1).toLower(),
-                                  QTextDocumentFragment::fromHtml(am.captured(2)).toPlainText());
-            }
-            if (element == u"ul") {
-                if (!closing)
-                    parents.push_back(last);
-                else if (!parents.empty()) {
-                    last = parents.back();
-                    parents.pop_back();
-                }
-            } else if (element == u"object") {
-                if (!closing) {
-                    inEntry = attributes.value(QStringLiteral("type")).compare(u"text/sitemap", Qt::CaseInsensitive) == 0;
-                    name.clear();
-                    local.clear();
-                } else if (inEntry) {
-                    inEntry = false;
-                    QTreeWidgetItem* parent = parents.empty() ? nullptr : parents.back();
-                    last = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_contents);
-                    last->setText(0, name);
-                    last->setData(0, Qt::UserRole, local.isEmpty() ? QString() : QUrl(local).toString());
-                }
-            } else if (inEntry) {
-                const QString which = attributes.value(QStringLiteral("name")).toLower();
-                if (which == u"name")
-                    name = attributes.value(QStringLiteral("value"));
-                else if (which == u"local")
-                    local = attributes.value(QStringLiteral("value"));
-            }
-        }
+    if (const auto bytes = path ? m_chm.read(*path) : std::nullopt) {
+        addEntries(parseSitemap(decodeHelpText(QByteArray::fromStdString(*bytes))), m_contents, nullptr);
         m_contents->expandAll();
     }
     m_contents->setVisible(m_contents->topLevelItemCount() > 0);
@@ -281,9 +211,9 @@ void HelpViewer::follow(const QUrl& url)
 // source() still names the previous page while sourceChanged is emitted.
 void HelpViewer::selectCurrentEntry(const QUrl& source)
 {
-    const QString current = internalPath(source);
+    const QString current = chmInternalPath(source);
     for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
-        const QString local = internalPath(QUrl((*it)->data(0, Qt::UserRole).toString()));
+        const QString local = chmInternalPath(QUrl((*it)->data(0, Qt::UserRole).toString()));
         if (!local.isEmpty() && local.compare(current, Qt::CaseInsensitive) == 0) {
             m_contents->setCurrentItem(*it);
             return;
@@ -291,20 +221,50 @@ void HelpViewer::selectCurrentEntry(const QUrl& source)
     }
 }
 
+// The open viewers by file; the application frees them as it quits.
 QHash<QString, QPointer<HelpViewer>>& viewers()
 {
-    static QHash<QString, QPointer<HelpViewer>> open;
+    static QHash<QString, QPointer<HelpViewer>> open = [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            for (const QPointer<HelpViewer>& viewer : std::as_const(viewers()))
+                delete viewer.data();
+            viewers().clear();
+        });
+        return QHash<QString, QPointer<HelpViewer>>();
+    }();
     return open;
+}
+
+// The window that help opened without an owner goes beside: the active one,
+// else any visible top-level window of the application but a viewer.
+const QWidget* referenceWindow(const QWidget* owner)
+{
+    if (owner)
+        return owner->window();
+    const auto usable = [](const QWidget* w) {
+        if (!w || !w->isVisible() || !w->isWindow() || w->objectName() == u"helpViewer")
+            return false;
+        const Qt::WindowType type = w->windowType();
+        return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+    };
+    if (usable(QApplication::activeWindow()))
+        return QApplication::activeWindow();
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (usable(w))
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-QWidget* HtmlHelpA(QWidget* owner, const std::string& file, unsigned command, std::uintptr_t data) noexcept
+QWidget* showHelpTopic(QWidget* owner, const QString& file, std::uintptr_t context) noexcept
 {
-    if (command != HH_HELP_CONTEXT)
-        return nullptr;
-    const QString path = QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).absoluteFilePath();
+    const QString path = QFileInfo(file).absoluteFilePath();
     QPointer<HelpViewer>& viewer = viewers()[path];
+    if (viewer && nativeWindowLost(viewer))
+        delete viewer.data();
+    const bool onScreen = viewer && viewer->isVisible();
     if (!viewer) {
         viewer = new HelpViewer(owner, path);
     } else if (viewer->parentWidget() != owner) {
@@ -312,9 +272,19 @@ QWidget* HtmlHelpA(QWidget* owner, const std::string& file, unsigned command, st
         viewer->setParent(owner, viewer->windowFlags());
         viewer->setGeometry(geometry);
     }
-    viewer->showContext(data);
+    viewer->showContext(context);
+    if (!onScreen)
+        viewer->placeBesideWindow(referenceWindow(owner));
     viewer->show();
+    if (owner)
+        setTransientFor(viewer, owner);
     viewer->raise();
     viewer->activateWindow();
     return viewer;
 }
+
+QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, std::uintptr_t data) noexcept
+{
+    return showHelpTopic(owner, QFile::decodeName(QByteArray::fromStdString(file)), data);
+}
+

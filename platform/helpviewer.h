@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The help viewer that stands in for HtmlHelpA: CHM topics shown in a Qt window.
+// The help viewer behind HtmlHelpA: CHM topics shown in a Qt window.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+class QString;
 class QWidget;
 
-// The one command the program uses: show the topic mapped to the context
-// number given as data.
-constexpr unsigned HH_HELP_CONTEXT = 0x000F;
+// Shows the help viewer of file at the topic that the file's own context map
+// gives for context, and returns the viewer window, titled "Aide de Calc
+// Velmo". The window is owned by owner (a top-level window transient for it,
+// destroyed with it) or by no window when owner is null. One window per file
+// is reused: raised, re-owned and set to the topic; a window that is not on
+// screen opens beside owner (else the application's active window) on the
+// same screen. A missing, damaged or special file and an unmapped number are
+// answered by the viewer's own French message in that window; nothing else
+// changes. Escape and Ctrl+W close it; the application frees it as it quits.
+QWidget* showHelpTopic(QWidget* owner, const QString& file, std::uintptr_t context) noexcept;
 
-// For HH_HELP_CONTEXT, shows the help viewer of file (a path in the local
-// 8-bit encoding) at the topic that the file's own context map gives for data,
-// and returns the viewer window; for any other command does nothing and
-// returns nullptr. The window, titled "Aide de Calc Velmo", is owned by owner
-// (a top-level window transient for it, destroyed with it) or by no window
-// when owner is null. One window per file is reused: raised, re-owned and set
-// to the topic. A missing or damaged file and an unmapped number are answered
-// by the viewer's own French message in that window; nothing else changes.
-QWidget* HtmlHelpA(QWidget* owner, const std::string& file, unsigned command, std::uintptr_t data) noexcept;
+// The system's entry point, as the calculator calls it. HH_HELP_CONTEXT is
+// the one command there is: show the topic mapped to the context number given
+// as data. file is a path in the local 8-bit encoding.
+enum HtmlHelpCommand : unsigned { HH_HELP_CONTEXT = 0x000F };
+QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand command, std::uintptr_t data) noexcept;

@@ -58,8 +58,7 @@ bool HelpRouter::requestHelp()
     }
     if (context == 0 || !m_onHelp)
         return false;
-    bool callHelp = true;
-    m_onHelp(HELP_CONTEXT, context, callHelp);
+    m_onHelp(context);
     return true;
 }
 

@@ -3,9 +3,14 @@
 # Draws help/images/touches.png, the map of the keys shown in the help, with ImageMagick.
 # The boxes are the buttons of the main window (client pixels), scaled by 3/2 and
 # shifted so that the area from (100, 145) to (555, 375) fills the picture.
-# Run from the repository root: bash help/tools/draw-keypad.sh
+# A scale of 2 draws the same map at twice the density (touches@2x.png), for
+# screens with a device pixel ratio of 2: every length is doubled, none rounded apart.
+# Run from the repository root: bash help/tools/draw-keypad.sh [OUT [SCALE]]
+#   bash help/tools/draw-keypad.sh help/images/touches.png
+#   bash help/tools/draw-keypad.sh help/images/touches@2x.png 2
 set -euo pipefail
 out=${1:-help/images/touches.png}
+scale=${2:-1}
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 bold=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
@@ -25,22 +30,25 @@ keys=(
   "0|210|155|226|27|s"
 )
 
-width=683 height=345
-args=(-size ${width}x${height} xc:'#e8eef6' -strokewidth 1.5)
+width=$(( 683 * scale )) height=$(( 345 * scale ))
+stroke=$(( 15 * scale )) # tenths of a pixel
+args=(-size ${width}x${height} xc:'#e8eef6' -strokewidth "${stroke%?}.${stroke: -1}")
 for k in "${keys[@]}"; do
   IFS='|' read -r label x y w h kind <<<"$k"
-  x0=$(( (x - 100) * 3 / 2 )); y0=$(( (y - 145) * 3 / 2 ))
-  x1=$(( x0 + w * 3 / 2 )); y1=$(( y0 + h * 3 / 2 ))
+  x0=$(( (x - 100) * 3 / 2 * scale )); y0=$(( (y - 145) * 3 / 2 * scale ))
+  x1=$(( x0 + w * 3 / 2 * scale )); y1=$(( y0 + h * 3 / 2 * scale ))
   case $kind in
     d) fill='#ffffff' ;; o) fill='#d6e4f5' ;; f) fill='#f3e7c9' ;; b) fill='#dfe7df' ;; s) fill='#fbfdf6' ;;
   esac
-  args+=(-stroke '#5a6b80' -fill "$fill" -draw "roundrectangle $x0,$y0 $x1,$y1 5,5" -stroke none)
+  r=$(( 5 * scale ))
+  args+=(-stroke '#5a6b80' -fill "$fill" -draw "roundrectangle $x0,$y0 $x1,$y1 $r,$r" -stroke none)
   size=18
   [ "$kind" = b ] && size=14
   [ "$kind" = f ] && [ ${#label} -gt 1 ] && size=14
+  size=$(( size * scale ))
   face=$font; [ "$kind" = d ] && face=$bold
   if [ "$kind" = s ]; then
-    offset=$(printf '%+d%+d' $(( width - x1 + 8 )) $(( (y0 + y1) / 2 - height / 2 )))
+    offset=$(printf '%+d%+d' $(( width - x1 + 8 * scale )) $(( (y0 + y1) / 2 - height / 2 )))
     gravity=east
   else
     offset=$(printf '%+d%+d' $(( (x0 + x1) / 2 - width / 2 )) $(( (y0 + y1) / 2 - height / 2 )))
@@ -48,5 +56,6 @@ for k in "${keys[@]}"; do
   fi
   args+=(-fill '#1d2a3a' -font "$face" -pointsize $size -gravity $gravity -annotate "$offset" "$label")
 done
-args+=(-gravity northwest -fill '#1d2a3a' -font "$font" -pointsize 14 -annotate +40+220 "Décimales")
+args+=(-gravity northwest -fill '#1d2a3a' -font "$font" -pointsize $(( 14 * scale )) \
+  -annotate +$(( 40 * scale ))+$(( 220 * scale )) "Décimales")
 convert "${args[@]}" -strip -depth 8 "$out"

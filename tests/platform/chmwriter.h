@@ -113,6 +113,45 @@ inline std::string build(const std::vector<Object>& objects)
     return f + data;
 }
 
+inline std::uint64_t get64(const std::string& s, std::size_t at)
+{
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = v << 8 | std::uint8_t(s[at + i]);
+    return v;
+}
+
+inline std::uint64_t readEncInt(const std::string& s, std::size_t& at)
+{
+    std::uint64_t v = 0;
+    while (at < s.size()) {
+        const auto byte = std::uint8_t(s[at++]);
+        v = v << 7 | (byte & 0x7F);
+        if (byte < 0x80)
+            break;
+    }
+    return v;
+}
+
+// Where a stored object of a version 3 file lies: the file offset of its data
+// and that of its length in the directory entry. The first directory entry
+// whose name is path is taken; data is npos when there is none.
+struct Location {
+    std::size_t data = std::string::npos;
+    std::size_t lengthField = std::string::npos;
+};
+
+inline Location locate(const std::string& file, const std::string& path)
+{
+    const std::size_t name = file.find(path);
+    if (name == std::string::npos || name == 0 || std::uint8_t(file[name - 1]) != path.size())
+        return {};
+    std::size_t at = name + path.size();
+    readEncInt(file, at); // section
+    const std::uint64_t start = readEncInt(file, at);
+    return {std::size_t(get64(file, 0x58) + start), at};
+}
+
 inline void save(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));

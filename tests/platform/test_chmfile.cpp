@@ -2,13 +2,23 @@
 // Tests of the CHM reader: the built help file, context resolution and damaged files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
 #include "platform/chmfile.h"
 #include "tests/platform/chmwriter.h"
+
+void PrintTo(ChmFile::Failure failure, std::ostream* os)
+{
+    constexpr const char* kNames[] = {"None", "Missing", "NotAFile", "Unreadable", "Damaged"};
+    *os << kNames[int(failure)];
+}
 
 namespace {
 
@@ -45,6 +55,24 @@ TEST(ChmFileTest, BuiltHelpMapsTheMainContextToTheMainPage)
     const auto& objects = chm.objects();
     EXPECT_NE(std::find(objects.begin(), objects.end(), "/#IVB"), objects.end());
     EXPECT_EQ(std::count_if(objects.begin(), objects.end(), [](const std::string& o) { return o.back() == '/'; }), 0);
+}
+
+// The key diagram and its twin for a device pixel ratio of 2, at twice its size.
+TEST(ChmFileTest, BuiltHelpHasTheKeyDiagramAtBothDensities)
+{
+    const ChmFile chm(VELMO_HELP_FILE);
+    const auto pngSize = [&](const char* path) {
+        const auto png = chm.read(path);
+        if (!png || png->size() < 24 || png->compare(0, 8, "\x89PNG\r\n\x1A\n") != 0)
+            return std::pair<std::uint32_t, std::uint32_t>{};
+        const auto be32 = [&](std::size_t at) {
+            return std::uint32_t(std::uint8_t((*png)[at])) << 24 | std::uint32_t(std::uint8_t((*png)[at + 1])) << 16 |
+                   std::uint32_t(std::uint8_t((*png)[at + 2])) << 8 | std::uint32_t(std::uint8_t((*png)[at + 3]));
+        };
+        return std::pair{be32(16), be32(20)};
+    };
+    EXPECT_EQ(pngSize("/images/touches.png"), (std::pair<std::uint32_t, std::uint32_t>{683, 345}));
+    EXPECT_EQ(pngSize("/images/touches@2x.png"), (std::pair<std::uint32_t, std::uint32_t>{1366, 690}));
 }
 
 struct ResolveCase {
@@ -165,10 +193,212 @@ TEST(ChmFileTest, DamagedFilesStayClosed)
     }
 }
 
+// Copies of the built help file with one field of what chmlib trusts
+// damaged. Every row must come back without a crash: most leave the file
+// closed, and those that leave a readable archive read every object.
+enum class Outcome { Closed, AnyButNoCrash };
+
+struct MutationCase {
+    const char* name;
+    std::function<void(std::string& file)> damage;
+    Outcome outcome;
+};
+
+void PrintTo(const MutationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const char* const kControlDataName = "::DataSpace/Storage/MSCompressed/ControlData";
+const char* const kResetTableName =
+    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";
+
+std::size_t controlData(const std::string& file)
+{
+    return chmwriter::locate(file, kControlDataName).data;
+}
+
+std::size_t resetTable(const std::string& file)
+{
+    return chmwriter::locate(file, kResetTableName).data;
+}
+
+// Offsets in the built file: its directory (ITSP) lies where the header says.
+std::size_t directory(const std::string& file)
+{
+    return std::size_t(chmwriter::get64(file, 0x48));
+}
+
+auto set32At(std::size_t (*base)(const std::string&), std::size_t offset, std::uint32_t value)
+{
+    return [=](std::string& file) { chmwriter::set32(file, base(file) + offset, value); };
+}
+
+auto set64At(std::size_t (*base)(const std::string&), std::size_t offset, std::uint64_t value)
+{
+    return [=](std::string& file) {
+        chmwriter::set32(file, base(file) + offset, std::uint32_t(value));
+        chmwriter::set32(file, base(file) + offset + 4, std::uint32_t(value >> 32));
+    };
+}
+
+std::size_t fileStart(const std::string&)
+{
+    return 0;
+}
+
+auto truncateTo(std::size_t (*size)(const std::string&))
+{
+    return [=](std::string& file) { file.resize(size(file)); };
+}
+
+auto controlDataLength(char length)
+{
+    return [=](std::string& file) { file[chmwriter::locate(file, kControlDataName).lengthField] = length; };
+}
+
+const MutationCase kMutationCases[] = {
+    // The control data (version 2 counts the window and reset interval in units of 0x8000).
+    {"ControlWindowSizeZero", set32At(controlData, 0x10, 0), Outcome::Closed},
+    {"ControlWindowSizeOne", [](std::string& f) {
+         chmwriter::set32(f, controlData(f) + 8, 1);
+         chmwriter::set32(f, controlData(f) + 0x10, 1);
+     }, Outcome::Closed},
+    {"ControlWindowSizeWrapsToZero", set32At(controlData, 0x10, 0x20000), Outcome::Closed},
+    {"ControlWindowNotPowerOfTwo", [](std::string& f) {
+         chmwriter::set32(f, controlData(f) + 8, 1);
+         chmwriter::set32(f, controlData(f) + 0x0C, 0x18000);
+         chmwriter::set32(f, controlData(f) + 0x10, 0x18000);
+     }, Outcome::Closed},
+    {"ControlWindowTooLarge", set32At(controlData, 0x10, 0x100), Outcome::Closed},
+    {"ControlResetIntervalZero", set32At(controlData, 0x0C, 0), Outcome::Closed},
+    {"ControlResetIntervalNotAMultiple", [](std::string& f) {
+         chmwriter::set32(f, controlData(f) + 8, 1);
+         chmwriter::set32(f, controlData(f) + 0x0C, 3);
+         chmwriter::set32(f, controlData(f) + 0x10, 0x10000);
+     }, Outcome::Closed},
+    {"ControlWindowsPerResetZero", set32At(controlData, 0x14, 0), Outcome::Closed},
+    {"ControlSignature", set32At(controlData, 4, 0x44585A4C /* "LZXD" */), Outcome::Closed},
+    {"ControlDataShort", controlDataLength(0x10), Outcome::Closed},
+    {"ControlDataEmpty", controlDataLength(0), Outcome::Closed},
+    {"ControlDataLongerThanChmlibReads", controlDataLength(0x7F), Outcome::AnyButNoCrash},
+    // The reset table.
+    {"ResetTableVersion", set32At(resetTable, 0, 3), Outcome::AnyButNoCrash},
+    {"ResetTableBlockCountZero", set32At(resetTable, 4, 0), Outcome::Closed},
+    {"ResetTableBlockCountHuge", set32At(resetTable, 4, 0xFFFFFFFF), Outcome::Closed},
+    {"ResetTableOffsetPastEnd", set32At(resetTable, 0x0C, 0x10000), Outcome::Closed},
+    {"ResetTableUncompressedLengthShort", set64At(resetTable, 0x10, 1), Outcome::Closed},
+    {"ResetTableCompressedLengthHuge", set64At(resetTable, 0x18, 0x7FFFFFFF), Outcome::Closed},
+    {"ResetTableBlockLengthZero", set64At(resetTable, 0x20, 0), Outcome::Closed},
+    {"ResetTableBlockLengthHuge", set64At(resetTable, 0x20, 0x100000000), Outcome::Closed},
+    {"ResetTableAddressesBackwards", [](std::string& f) {
+         const std::uint64_t compressed = chmwriter::get64(f, resetTable(f) + 0x18);
+         set64At(resetTable, 0x30, compressed + 1)(f);
+     }, Outcome::Closed},
+    // The directory.
+    {"DirectorySignature", set32At(directory, 0, 0x50535449 + 1), Outcome::Closed},
+    {"DirectoryBlockLengthZero", set32At(directory, 0x10, 0), Outcome::Closed},
+    {"DirectoryRootOutOfRange", set32At(directory, 0x1C, 7), Outcome::Closed},
+    {"DirectoryHeadOutOfRange", set32At(directory, 0x20, 7), Outcome::Closed},
+    {"ListingFreeSpaceHuge", set32At(directory, 0x54 + 4, 0xFFFFFF00), Outcome::Closed},
+    {"ListingNextIsItself", set32At(directory, 0x54 + 0x10, 0), Outcome::Closed},
+    {"ListingEntriesRunPastBlock", set32At(directory, 0x54 + 4, 0), Outcome::Closed},
+    // The header.
+    {"HeaderSignature", set32At(fileStart, 0, 0x46535449 + 1), Outcome::Closed},
+    {"HeaderVersion", set32At(fileStart, 4, 4), Outcome::Closed},
+    {"HeaderLengthShort", set32At(fileStart, 8, 0x20), Outcome::Closed},
+    {"HeaderDirectoryPastEnd", set64At(fileStart, 0x48, 0x7FFFFFFF), Outcome::Closed},
+    {"HeaderDirectoryLengthHuge", set64At(fileStart, 0x50, ~std::uint64_t(0)), Outcome::Closed},
+    {"HeaderDataOffsetPastEnd", set64At(fileStart, 0x58, 0x7FFFFFFF), Outcome::Closed},
+    // Truncations.
+    {"ZeroLength", truncateTo([](const std::string&) { return std::size_t(0); }), Outcome::Closed},
+    {"TruncatedInHeader", truncateTo([](const std::string&) { return std::size_t(0x40); }), Outcome::Closed},
+    {"TruncatedInDirectory", truncateTo([](const std::string& f) { return directory(f) + 0x200; }), Outcome::Closed},
+    {"TruncatedBeforeData", truncateTo([](const std::string& f) { return std::size_t(chmwriter::get64(f, 0x58)); }),
+     Outcome::Closed},
+    {"TruncatedInControlData", truncateTo([](const std::string& f) { return controlData(f) + 0x10; }),
+     Outcome::Closed},
+    {"TruncatedInCompressedData", truncateTo([](const std::string& f) { return f.size() * 3 / 4; }),
+     Outcome::Closed},
+    {"ShortByOneByte", truncateTo([](const std::string& f) { return f.size() - 1; }), Outcome::Closed},
+};
+
+class MutatedHelpTest : public testing::TestWithParam<MutationCase> {};
+
+// Reads every object and the main topic, as the viewer would.
+void readEverything(const ChmFile& chm)
+{
+    for (const std::string& object : chm.objects())
+        (void)chm.read(object);
+    (void)chm.resolveContext(1000);
+    (void)chm.contentsPath();
+}
+
+TEST_P(MutatedHelpTest, OpensWithoutCrashing)
+{
+    const MutationCase& c = GetParam();
+    std::string bytes = readAll(VELMO_HELP_FILE);
+    ASSERT_NE(controlData(bytes), std::string::npos);
+    ASSERT_NE(resetTable(bytes), std::string::npos);
+    c.damage(bytes);
+    const std::string path = tempPath(std::string("mutated-") + c.name + ".chm");
+    chmwriter::save(path, bytes);
+    const ChmFile chm(path);
+    if (c.outcome == Outcome::Closed) {
+        EXPECT_FALSE(chm.isOpen());
+        EXPECT_EQ(chm.failure(), ChmFile::Failure::Damaged);
+    }
+    readEverything(chm);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltHelp, MutatedHelpTest, testing::ValuesIn(kMutationCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Each byte of the headers, the directory's first entries, the control data and
+// the reset table set to 0x00, 0x01, 0x7F and 0xFF in turn: no value crashes.
+TEST(ChmFileTest, EveryByteOfTheTrustedFieldsDamaged)
+{
+    const std::string built = readAll(VELMO_HELP_FILE);
+    std::vector<std::pair<std::size_t, std::size_t>> ranges{
+        {0, 0x60}, {directory(built), 0x54 + 0x40}, {controlData(built), 0x1C}, {resetTable(built), 0x40}};
+    const std::string path = tempPath("every-byte.chm");
+    for (const auto& [from, length] : ranges) {
+        for (std::size_t at = from; at < from + length; ++at) {
+            for (const unsigned char value : {0x00, 0x01, 0x7F, 0xFF}) {
+                SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << at << " = 0x" << int(value));
+                std::string bytes = built;
+                bytes[at] = char(value);
+                chmwriter::save(path, bytes);
+                readEverything(ChmFile(path));
+            }
+        }
+    }
+}
+
 TEST(ChmFileTest, MissingFileStaysClosed)
 {
     EXPECT_FALSE(ChmFile(tempPath("does-not-exist.chm")).isOpen());
+    EXPECT_EQ(ChmFile(tempPath("does-not-exist.chm")).failure(), ChmFile::Failure::Missing);
+    EXPECT_EQ(ChmFile(tempPath("no-folder/Orvane.chm")).failure(), ChmFile::Failure::Missing);
     EXPECT_FALSE(ChmFile(testing::TempDir()).isOpen()); // a folder
+    EXPECT_EQ(ChmFile(VELMO_HELP_FILE).failure(), ChmFile::Failure::None);
+}
+
+// What is no regular file is refused at once, without reading: a named pipe
+// with no writer would block a plain open for good.
+TEST(ChmFileTest, SpecialFilesAreRefusedAtOnce)
+{
+    const std::string fifo = tempPath("pipe.chm");
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = testing::TempDir();
+    for (const std::string& path : {fifo, folder, std::string("/dev/null"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const ChmFile chm(path);
+        EXPECT_FALSE(chm.isOpen());
+        EXPECT_EQ(chm.failure(), ChmFile::Failure::NotAFile);
+    }
+    ::unlink(fifo.c_str());
 }
 
 // The structure is intact but the LZX stream is not: whatever chmlib makes of

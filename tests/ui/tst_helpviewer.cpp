@@ -3,6 +3,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -11,6 +14,8 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QWindow>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -99,13 +104,15 @@ class tst_HelpViewer : public QObject {
 private slots:
     void cleanup();
     void mainTopic();
-    void otherCommandOpensNothing();
     void followsLinks();
     void failures_data();
     void failures();
     void owner();
     void reuse();
     void oldPagesInFolders();
+    void picturesScaleSmoothly();
+    void doubleDensityPictures();
+    void freedWhenTheApplicationQuits();
 
 private:
     QTemporaryDir m_dir;
@@ -140,13 +147,6 @@ void tst_HelpViewer::mainTopic()
     QCOMPARE(contents->topLevelItem(0)->text(0), QStringLiteral("Calc Velmo"));
     QCOMPARE(contents->topLevelItem(0)->childCount(), 7);
     QCOMPARE(contents->currentItem(), contents->topLevelItem(0));
-}
-
-void tst_HelpViewer::otherCommandOpensNothing()
-{
-    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, 0x0001, 1000), nullptr);
-    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, 0x0000, 1000), nullptr);
-    QVERIFY(helpWindows().isEmpty());
 }
 
 void tst_HelpViewer::followsLinks()
@@ -184,6 +184,30 @@ void tst_HelpViewer::failures_data()
 
     const QString help = QString::fromStdString(kHelpFile);
     const QString missing = m_dir.filePath(QStringLiteral("absent/Orvane.chm"));
+
+    // The built file with a window size of 0 in its compression settings:
+    // chmlib divides by it as it opens the file.
+    QFile built(help);
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    std::string bytes = built.readAll().toStdString();
+    const auto control = chmwriter::locate(bytes, "::DataSpace/Storage/MSCompressed/ControlData").data;
+    QVERIFY(control != std::string::npos);
+    chmwriter::set32(bytes, control + 0x10, 0);
+    const QString windowZero = m_dir.filePath(QStringLiteral("fenetre-nulle.chm"));
+    chmwriter::save(windowZero.toStdString(), bytes);
+
+    // A named pipe with no writer, a folder and a device where the file should be.
+    const QString pipe = m_dir.filePath(QStringLiteral("tube.chm"));
+    QFile::remove(pipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = m_dir.filePath(QStringLiteral("dossier.chm"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString notAFile = QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : ce chemin ne désigne pas un fichier ordinaire.");
+    QTest::newRow("damaged compression settings") << windowZero << quint64(1000)
+        << QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : le fichier est endommagé").arg(windowZero);
+    QTest::newRow("named pipe") << pipe << quint64(1000) << notAFile.arg(pipe);
+    QTest::newRow("folder") << folder << quint64(1000) << notAFile.arg(folder);
+    QTest::newRow("device") << QStringLiteral("/dev/null") << quint64(1000) << notAFile.arg(QStringLiteral("/dev/null"));
     QTest::newRow("missing file") << missing << quint64(1000)
                                   << QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : le fichier est introuvable.").arg(missing);
     QTest::newRow("damaged file") << garbage << quint64(1000)
@@ -305,6 +329,89 @@ void tst_HelpViewer::oldPagesInFolders()
     QVERIFY(clickLink(browser, QStringLiteral("suite.htm")));
     QCOMPARE(browser->source(), QUrl(QStringLiteral("/pages/suite.htm")));
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Déjà vu")));
+}
+
+// A page that shows a 2 × 1 picture, black then white, at 40 × 20.
+std::vector<chmwriter::Object> pictureFile(const QImage& picture, const QImage& twin = {})
+{
+    std::vector<chmwriter::Object> objects{
+        {"/#IVB", chmwriter::ivb({{5, 1}})},
+        {"/#STRINGS", std::string("\0/page.htm\0", 11)},
+        {"/page.htm", "<html><body><p><img src=\"pic.png\" width=\"40\" height=\"20\"></p></body></html>"},
+        {"/pic.png", pngOf(picture).toStdString()},
+    };
+    if (!twin.isNull())
+        objects.push_back({"/pic@2x.png", pngOf(twin).toStdString()});
+    return objects;
+}
+
+// Drawn 20 times its size, a picture of one black and one white pixel shows
+// greys between them only when it is filtered.
+void tst_HelpViewer::picturesScaleSmoothly()
+{
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(0, 0, 0));
+    picture.setPixel(1, 0, qRgb(255, 255, 255));
+    const QString file = m_dir.filePath(QStringLiteral("image.chm"));
+    chmwriter::save(file.toStdString(), chmwriter::build(pictureFile(picture)));
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 5);
+    QTextDocument* doc = browserOf(viewer)->document();
+
+    QImage drawn(doc->size().toSize(), QImage::Format_RGB32);
+    drawn.fill(Qt::red);
+    QPainter painter(&drawn);
+    doc->drawContents(&painter);
+    painter.end();
+    int greys = 0, blacks = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb p = drawn.pixel(x, y);
+            if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) {
+                blacks += qRed(p) == 0;
+                greys += qRed(p) > 30 && qRed(p) < 225;
+            }
+        }
+    }
+    QVERIFY2(blacks > 100, "the picture is drawn");
+    QVERIFY2(greys >= 20, "the picture is filtered as it is scaled");
+}
+
+// A picture's "@2x" twin stands in for it where the device pixel ratio is
+// above 1, at the same size on the page; run with QT_SCALE_FACTOR=2 too.
+void tst_HelpViewer::doubleDensityPictures()
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QImage twin(6, 4, QImage::Format_RGB32);
+    twin.fill(Qt::blue);
+    const QString file = m_dir.filePath(QStringLiteral("double.chm"));
+    chmwriter::save(file.toStdString(), chmwriter::build(pictureFile(picture, twin)));
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 5);
+    QTextBrowser* browser = browserOf(viewer);
+    const QImage shown = firstImage(browser->document());
+    if (browser->devicePixelRatioF() > 1.0) {
+        QCOMPARE(shown.size(), QSize(6, 4));
+        QCOMPARE(shown.pixel(0, 0), QColor(Qt::blue).rgb());
+        QCOMPARE(shown.deviceIndependentSize(), QSizeF(3, 2));
+    } else {
+        QCOMPARE(shown.size(), QSize(3, 2));
+        QCOMPARE(shown.pixel(0, 0), QColor(Qt::red).rgb());
+    }
+}
+
+// The viewer opened without an owner belongs to no window: the application
+// frees it (and its reader) as it quits.
+void tst_HelpViewer::freedWhenTheApplicationQuits()
+{
+    QPointer<QWidget> free = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QVERIFY(free);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+    QVERIFY(free.isNull());
+    QVERIFY(helpWindows().isEmpty());
+
+    // Help opens again afterwards.
+    QVERIFY(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000));
 }
 
 QTEST_MAIN(tst_HelpViewer)

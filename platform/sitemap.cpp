@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// Page decoding and the sitemap parser of the help viewer.
+#include "platform/sitemap.h"
+
+#include <optional>
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include "platform/cp1252.h"
+
+QString decodeHelpText(const QByteArray& bytes)
+{
+    static const QRegularExpression charset(QStringLiteral(R"(charset\s*=\s*["']?\s*([A-Za-z0-9_.:-]+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(bytes.left(1024));
+    const QString name = charset.match(head).captured(1).toLower();
+    if (name == u"windows-1252" || name == u"cp1252" || name == u"iso-8859-1" || name == u"latin1")
+        return fromCp1252(bytes.toStdString());
+    return QString::fromUtf8(bytes);
+}
+
+namespace {
+
+// An entry named by its indices from the top level down.
+using EntryPath = std::vector<std::size_t>;
+
+std::vector<SitemapEntry>& listOf(std::vector<SitemapEntry>& top, const std::optional<EntryPath>& parent)
+{
+    std::vector<SitemapEntry>* list = &top;
+    if (parent) {
+        for (const std::size_t i : *parent)
+            list = &(*list)[i].children;
+    }
+    return *list;
+}
+
+} // namespace
+
+std::vector<SitemapEntry> parseSitemap(const QString& text)
+{
+    static const QRegularExpression tag(QStringLiteral(R"(<\s*(/?)\s*(ul|object|param)\b([^>]*)>)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attribute(QStringLiteral(R"((\w+)\s*=\s*"([^"]*)\")"));
+
+    std::vector<SitemapEntry> top;
+    // A <UL> opens the list of children of the entry just before it (of
+    // none: the top level); </UL> goes back to the enclosing list.
+    std::vector<std::optional<EntryPath>> parents;
+    std::optional<EntryPath> last;
+    bool inEntry = false;
+    SitemapEntry entry;
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const bool closing = !m.captured(1).isEmpty();
+        const QString element = m.captured(2).toLower();
+        QHash<QString, QString> attributes;
+        for (auto a = attribute.globalMatch(m.captured(3)); a.hasNext();) {
+            const auto am = a.next();
+            attributes.insert(am.captured(1).toLower(), QTextDocumentFragment::fromHtml(am.captured(2)).toPlainText());
+        }
+        if (element == u"ul") {
+            if (!closing) {
+                parents.push_back(last);
+            } else if (!parents.empty()) {
+                last = parents.back();
+                parents.pop_back();
+            }
+        } else if (element == u"object") {
+            if (!closing) {
+                inEntry = attributes.value(QStringLiteral("type")).compare(u"text/sitemap", Qt::CaseInsensitive) == 0;
+                entry = {};
+            } else if (inEntry) {
+                inEntry = false;
+                const std::optional<EntryPath> parent = parents.empty() ? std::nullopt : parents.back();
+                std::vector<SitemapEntry>& list = listOf(top, parent);
+                list.push_back(std::move(entry));
+                entry = {};
+                EntryPath path = parent.value_or(EntryPath{});
+                path.push_back(list.size() - 1);
+                last = std::move(path);
+            }
+        } else if (inEntry) {
+            const QString which = attributes.value(QStringLiteral("name")).toLower();
+            if (which == u"name")
+                entry.name = attributes.value(QStringLiteral("value"));
+            else if (which == u"local")
+                entry.local = attributes.value(QStringLiteral("value"));
+        }
+    }
+    return top;
+}
