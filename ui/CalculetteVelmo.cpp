@@ -3,7 +3,12 @@
 #include "ui/CalculetteVelmo.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
+#include <xcb/xproto.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -25,13 +30,62 @@
 
 namespace {
 
-constexpr const char* kTagProperty = "Tag";
 constexpr const char* kFontPixelSizeProperty = "fontPixelSize";
 constexpr const char* kHelpFileName = "Orvane.chm";
-constexpr int kClientWidth = 648;
-constexpr int kClientHeight = 400;
+
+// The character a key types with Ctrl or Alt held, as the keyboard of the
+// Windows key map types it: Alt chords type none; Ctrl with a letter types
+// its control character (Ctrl+H a backspace, Ctrl+M a carriage return),
+// Ctrl+Space a space, Ctrl+Enter a line feed, Ctrl+Backspace DEL; any
+// other Ctrl chord types none. Without a modifier the key's own text.
+std::optional<QChar> typedCharacter(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (modifiers & Qt::AltModifier)
+        return std::nullopt;
+    if (modifiers & Qt::ControlModifier) {
+        const int code = key.key();
+        if (code >= Qt::Key_A && code <= Qt::Key_Z)
+            return QChar(code - Qt::Key_A + 1);
+        switch (code) {
+        case Qt::Key_Space: return QLatin1Char(' ');
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return QLatin1Char('\n');
+        case Qt::Key_Backspace: return QChar(0x7F);
+        default: return std::nullopt;
+        }
+    }
+    if (key.text().size() != 1)
+        return std::nullopt;
+    return key.text().at(0);
+}
 
 } // namespace
+
+// Ends the program when another client destroys the main window's X window:
+// Qt sees the window go and keeps running without one.
+class TCalculetteMain::WindowLoss : public QAbstractNativeEventFilter {
+public:
+    explicit WindowLoss(const QWindow* window) : m_window(window) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (destroyed->window != m_window->winId())
+            return false;
+        std::fputs("Calc Velmo : la fen\xC3\xAAtre principale a \xC3\xA9t\xC3\xA9 d\xC3\xA9truite.\n", stderr);
+        QCoreApplication::exit(1);
+        return true;
+    }
+
+private:
+    const QWindow* m_window;
+};
 
 TCalculetteMain::TCalculetteMain(MessageBoxService& boxes, QWidget* parent)
     : QWidget(parent)
@@ -58,52 +112,70 @@ TCalculetteMain::TCalculetteMain(MessageBoxService& boxes, QWidget* parent)
     connect(coller, &QAction::triggered, this, [this] { run([this] { m_calc.PopUpCollerClick(); }); });
     m_ui->CoolForm1->setPopupMenu(m_popup);
 
-    Ui::CalculetteVelmo& f = *m_ui;
-    QAbstractButton* digits[] = {f.Button0, f.Button1, f.Button2, f.Button3, f.Button4,
-                                 f.Button5, f.Button6, f.Button7, f.Button8, f.Button9};
-    for (QAbstractButton* digit : digits) {
-        bind(digit, [this, digit] { m_calc.PaveNumerique(digit->text().toStdString()); });
-        m_keys[digit->text().at(0)] = digit;
-    }
-    bind(f.VirguleButton, [this] { m_calc.VirguleButtonClick(); });
-    bind(f.ButtonNeg, [this] { m_calc.ButtonNegClick(); });
-    bind(f.NombrePiButton, [this] { m_calc.NombrePiButtonClick(); });
-    bind(f.NombrePhiButton, [this] { m_calc.NombrePhiButtonClick(); });
-    bind(f.ButtonAide, [this] { ButtonAideClick(); });
-    bind(f.AboutButton, [this] { AboutButtonClick(); });
-    bind(f.FermerButton, [this] { FermerButtonClick(); });
-    bind(f.ButtonCancel, [this] { m_calc.RemiseAZeroTotale(); });
-    bind(f.RetourArriereButton, [this] { m_calc.RetourArriere(); });
-    for (QAbstractButton* op : {f.AdditionButton, f.SoustractionButton, f.MultiplicationButton,
-                                f.DivisionButton, f.PourcentageButton, f.RacineCarreeButton,
-                                f.PuissanceCarreeButton, f.PuissanceCubeButton, f.ResultatButton})
-        bind(op, [this, op] { operation(op); });
-    // A click on the button already down runs the redisplay again.
-    for (QAbstractButton* decimals :
-         {f.ButtonToutesDecimales, f.ButtonLimiterADeuxDecimales, f.ButtonLimiterAQuatreDecimales})
-        bind(decimals, [this] { m_calc.AfficheResultat(); });
-
-    m_keys[QLatin1Char(',')] = f.VirguleButton;
-    m_keys[QLatin1Char('.')] = f.VirguleButton;
-    m_keys[QLatin1Char('+')] = f.AdditionButton;
-    m_keys[QLatin1Char('-')] = f.SoustractionButton;
-    m_keys[QLatin1Char('*')] = f.MultiplicationButton;
-    m_keys[QLatin1Char('X')] = f.MultiplicationButton;
-    m_keys[QLatin1Char('/')] = f.DivisionButton;
-    m_keys[QLatin1Char('%')] = f.PourcentageButton;
-    m_keys[QLatin1Char('=')] = f.ResultatButton;
-    m_keys[QLatin1Char('\r')] = f.ResultatButton;
-    m_keys[QLatin1Char('\b')] = f.RetourArriereButton;
-    m_keys[QLatin1Char(' ')] = f.ButtonCancel;
-
+    bindButtons();
     FormCreate();
 
     // Every typed character reaches the top-level window first and once.
     create();
     windowHandle()->installEventFilter(this);
+    m_windowLoss = std::make_unique<WindowLoss>(windowHandle());
+    QCoreApplication::instance()->installNativeEventFilter(m_windowLoss.get());
 }
 
 TCalculetteMain::~TCalculetteMain() = default;
+
+// Each button with its handler and the characters of the key map that click
+// it. An operator button hands its operator code to Operation.
+void TCalculetteMain::bindButtons()
+{
+    Ui::CalculetteVelmo& f = *m_ui;
+    auto digit = [this](const char* caption) { return [this, caption] { m_calc.PaveNumerique(caption); }; };
+    auto operation = [this](OperatorCode code) { return [this, code] { m_calc.Operation(code, false); }; };
+    auto calc = [this](void (Calculette::*handler)()) { return [this, handler] { (m_calc.*handler)(); }; };
+    const struct {
+        QAbstractButton* button;
+        std::function<void()> handler;
+        const char* keys;
+    } bindings[] = {
+        {f.Button0, digit("0"), "0"},
+        {f.Button1, digit("1"), "1"},
+        {f.Button2, digit("2"), "2"},
+        {f.Button3, digit("3"), "3"},
+        {f.Button4, digit("4"), "4"},
+        {f.Button5, digit("5"), "5"},
+        {f.Button6, digit("6"), "6"},
+        {f.Button7, digit("7"), "7"},
+        {f.Button8, digit("8"), "8"},
+        {f.Button9, digit("9"), "9"},
+        {f.VirguleButton, calc(&Calculette::VirguleButtonClick), ",."},
+        {f.ButtonNeg, calc(&Calculette::ButtonNegClick), ""},
+        {f.NombrePiButton, calc(&Calculette::NombrePiButtonClick), ""},
+        {f.NombrePhiButton, calc(&Calculette::NombrePhiButtonClick), ""},
+        {f.ButtonAide, [this] { ButtonAideClick(); }, ""},
+        {f.AboutButton, [this] { AboutButtonClick(); }, ""},
+        {f.FermerButton, [this] { FermerButtonClick(); }, ""},
+        {f.ButtonCancel, calc(&Calculette::RemiseAZeroTotale), " "},
+        {f.RetourArriereButton, calc(&Calculette::RetourArriere), "\b"},
+        {f.AdditionButton, operation(kCodeAddition), "+"},
+        {f.SoustractionButton, operation(kCodeSoustraction), "-"},
+        {f.MultiplicationButton, operation(kCodeMultiplication), "*X"},
+        {f.DivisionButton, operation(kCodeDivision), "/"},
+        {f.PourcentageButton, operation(kCodePourcentage), "%"},
+        {f.RacineCarreeButton, operation(kCodeRacineCarree), ""},
+        {f.PuissanceCarreeButton, operation(kCodePuissanceCarree), ""},
+        {f.PuissanceCubeButton, operation(kCodeXPowerY), ""},
+        {f.ResultatButton, [this] { m_calc.Operation(kCodeResultat, true); }, "=\r"},
+        // A click on the button already down runs the redisplay again.
+        {f.ButtonToutesDecimales, calc(&Calculette::AfficheResultat), ""},
+        {f.ButtonLimiterADeuxDecimales, calc(&Calculette::AfficheResultat), ""},
+        {f.ButtonLimiterAQuatreDecimales, calc(&Calculette::AfficheResultat), ""},
+    };
+    for (const auto& [button, handler, keys] : bindings) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { run(handler); });
+        for (const char* key = keys; *key; ++key)
+            m_keys[QLatin1Char(*key)] = button;
+    }
+}
 
 void TCalculetteMain::FormCreate()
 {
@@ -113,22 +185,6 @@ void TCalculetteMain::FormCreate()
     FichierAide = CheminAppli + kHelpFileName;
     HelpRouter::instance().setOnHelp(
         [this](quint16 command, qint32 context, bool& callHelp) { return HelpChm(command, context, callHelp); });
-
-    Ui::CalculetteVelmo& f = *m_ui;
-    const std::pair<QAbstractButton*, int> codes[] = {
-        {f.ButtonCancel, 0},
-        {f.AdditionButton, kCodeAddition},
-        {f.SoustractionButton, kCodeSoustraction},
-        {f.MultiplicationButton, kCodeMultiplication},
-        {f.DivisionButton, kCodeDivision},
-        {f.PourcentageButton, kCodePourcentage},
-        {f.RacineCarreeButton, kCodeRacineCarree},
-        {f.PuissanceCarreeButton, kCodePuissanceCarree},
-        {f.PuissanceCubeButton, kCodeXPowerY},
-        {f.ResultatButton, kCodeResultat},
-    };
-    for (const auto& [button, code] : codes)
-        button->setProperty(kTagProperty, code);
 }
 
 // The form stores character heights in pixels, which Designer's font
@@ -147,44 +203,21 @@ void TCalculetteMain::applyFontPixelSizes()
     }
 }
 
-void TCalculetteMain::bind(QAbstractButton* button, std::function<void()> handler)
-{
-    m_handlers[button] = handler;
-    connect(button, &QAbstractButton::clicked, this, [this, button] { runButton(button); });
-}
-
 void TCalculetteMain::run(const std::function<void()>& handler) { guarded(m_boxes, handler); }
-
-void TCalculetteMain::runButton(QAbstractButton* button)
-{
-    const auto it = m_handlers.find(button);
-    if (it != m_handlers.end())
-        run(it->second);
-}
-
-void TCalculetteMain::operation(QAbstractButton* sender)
-{
-    m_calc.Operation(sender->property(kTagProperty).toInt(), sender == m_ui->ResultatButton);
-}
 
 void TCalculetteMain::AfficheClavier(QChar key)
 {
     const auto it = m_keys.find(key);
     if (it != m_keys.end())
-        runButton(it->second);
+        it->second->click();
 }
 
 bool TCalculetteMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        // With Ctrl or Alt held only control characters are typed (Ctrl+H is
-        // a backspace); Ctrl+1 types nothing. Not consumed: the display sees
-        // the key too, and ignores it.
-        const bool chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (typed.size() == 1 && !(chord && typed.at(0).isPrint()))
-            AfficheClavier(typed.at(0));
+        // Not consumed: the display sees the key too, and ignores it.
+        if (const std::optional<QChar> typed = typedCharacter(*static_cast<QKeyEvent*>(event)))
+            AfficheClavier(*typed);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -200,9 +233,9 @@ void TCalculetteMain::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-QPoint TCalculetteMain::centredPosition(const QSize& desktop)
+QPoint TCalculetteMain::centredPosition(const QSize& desktop) const
 {
-    return {std::max(0, (desktop.width() - kClientWidth) / 2), std::max(0, (desktop.height() - kClientHeight) / 2)};
+    return {std::max(0, (desktop.width() - width()) / 2), std::max(0, (desktop.height() - height()) / 2)};
 }
 
 void TCalculetteMain::CheminApplication() { CheminAppli = folderOfPath(executablePath()); }

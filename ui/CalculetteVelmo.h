@@ -51,19 +51,19 @@ public:
     void AfficheClavier(QChar key);
 
     // Where the window stands on a virtual desktop of that size.
-    static QPoint centredPosition(const QSize& desktop);
+    QPoint centredPosition(const QSize& desktop) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class WindowLoss;
+
     void FormCreate();
     void applyFontPixelSizes();
-    void bind(QAbstractButton* button, std::function<void()> handler);
+    void bindButtons();
     void run(const std::function<void()>& handler);
-    void runButton(QAbstractButton* button);
-    void operation(QAbstractButton* sender);
 
     // DisplayPort: the text of Ecran as Windows-1252.
     std::string text() const override;
@@ -84,7 +84,7 @@ private:
     Clipboard m_clipboard;
     Calculette m_calc;
     QMenu* m_popup = nullptr;
-    std::map<QAbstractButton*, std::function<void()>> m_handlers;
-    std::map<QChar, QAbstractButton*> m_keys;
+    std::map<QChar, QAbstractButton*> m_keys;  // the key map: a character clicks its button
+    std::unique_ptr<WindowLoss> m_windowLoss;
     bool m_placed = false;
 };

@@ -40,6 +40,7 @@ private slots:
 
     void keys_data();
     void keys();
+    void chords_data();
     void chords();
     void clicks_data();
     void clicks();
@@ -184,9 +185,9 @@ void tst_TCalculetteMain::displaySettings()
 
 void tst_TCalculetteMain::centredPosition()
 {
-    QCOMPARE(TCalculetteMain::centredPosition(QSize(1024, 768)), QPoint(188, 184));
-    QCOMPARE(TCalculetteMain::centredPosition(QSize(600, 300)), QPoint(0, 0));
-    QCOMPARE(TCalculetteMain::centredPosition(QSize(649, 401)), QPoint(0, 0));
+    QCOMPARE(m_window->centredPosition(QSize(1024, 768)), QPoint(188, 184));
+    QCOMPARE(m_window->centredPosition(QSize(600, 300)), QPoint(0, 0));
+    QCOMPARE(m_window->centredPosition(QSize(649, 401)), QPoint(0, 0));
 }
 
 void tst_TCalculetteMain::keys_data()
@@ -209,15 +210,42 @@ void tst_TCalculetteMain::keys_data()
     QTest::newRow("tab keeps the display") << KeyList{'5', Qt::Key_Tab, '6'} << "56";
 }
 
-// Keys typed with a modifier: Ctrl+digit types nothing, Ctrl+H is a backspace.
+// Keys typed with a modifier type what the Windows keyboard types: Alt
+// chords nothing, Ctrl with a letter its control character, Ctrl+Space a
+// space, Ctrl+Enter a line feed and Ctrl+Backspace DEL, both ignored.
+void tst_TCalculetteMain::chords_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("shown");
+    const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+    const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("ctrl digit types nothing") << "12" << int(Qt::Key_3) << ctrl << "12";
+    QTest::newRow("alt digit types nothing") << "12" << int(Qt::Key_4) << alt << "12";
+    QTest::newRow("ctrl plus types nothing") << "12" << int(Qt::Key_Plus) << ctrl << "12";
+    QTest::newRow("ctrl H is a backspace") << "12" << int(Qt::Key_H) << ctrl << "1";
+    QTest::newRow("ctrl M is a carriage return") << "12+3" << int(Qt::Key_M) << ctrl << "15";
+    QTest::newRow("ctrl space types a space") << "12" << int(Qt::Key_Space) << ctrl << "0";
+    QTest::newRow("alt space types nothing") << "12" << int(Qt::Key_Space) << alt << "12";
+    QTest::newRow("ctrl enter types a line feed") << "12+3" << int(Qt::Key_Return) << ctrl << "3";
+    QTest::newRow("ctrl keypad enter types a line feed") << "12+3" << int(Qt::Key_Enter) << ctrl << "3";
+    QTest::newRow("alt enter types nothing") << "12+3" << int(Qt::Key_Return) << alt << "3";
+    QTest::newRow("ctrl backspace types DEL") << "12" << int(Qt::Key_Backspace) << ctrl << "12";
+    QTest::newRow("alt backspace types nothing") << "12" << int(Qt::Key_Backspace) << alt << "12";
+}
+
 void tst_TCalculetteMain::chords()
 {
-    type({'1', '2'});
-    QTest::keyClick(m_window->windowHandle(), '3', Qt::ControlModifier);
-    QTest::keyClick(m_window->windowHandle(), '4', Qt::AltModifier);
-    QCOMPARE(display(), QStringLiteral("12"));
-    QTest::keyClick(m_window->windowHandle(), Qt::Key_Backspace, Qt::ControlModifier);
-    QCOMPARE(display(), QStringLiteral("1"));
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, shown);
+    for (QChar c : before)
+        QTest::keyClick(m_window->windowHandle(), c.toLatin1());
+    QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(display(), shown);
+    QVERIFY(m_boxes.shown.empty());
 }
 
 void tst_TCalculetteMain::keys()
