@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include <xcb/xproto.h>
 
@@ -262,13 +263,19 @@ void TCalculetteMain::AboutButtonClick()
 
 void TCalculetteMain::FermerButtonClick() { close(); }
 
-std::string TCalculetteMain::text() const { return toCp1252(m_ui->Ecran->text()); }
+// The display's text is kept here as the engine's bytes too, so that reading
+// it and comparing with it cost no conversion of a long text.
+std::string TCalculetteMain::text() const { return m_text; }
 
 void TCalculetteMain::setText(const std::string& text)
 {
-    if (text == this->text())
+    // The display keeps the text up to its first NUL.
+    const std::string_view kept(text.data(), std::min(text.size(), text.find('\0')));
+    if (kept == m_text)
         return;
-    m_ui->Ecran->setText(fromCp1252(text));
+    m_text.assign(kept);
+    m_text.shrink_to_fit();  // a short text after a long one gives the long one's memory back
+    m_ui->Ecran->setText(fromCp1252(m_text));
     m_calc.EcranChange();
 }
 

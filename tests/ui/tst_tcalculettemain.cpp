@@ -51,6 +51,8 @@ private slots:
     void popupMenuOnBareSkin();
     void noMenuOnButtonsAndLabel();
     void copyAndPasteTheWholeText();
+    void pasteEndsAtNul();
+    void longTextNavigation();
 
     void errorBoxes_data();
     void errorBoxes();
@@ -374,6 +376,45 @@ void tst_TCalculetteMain::copyAndPasteTheWholeText()
     QGuiApplication::clipboard()->setText(QStringLiteral("1\u4e2d"));
     menu->actions().at(1)->trigger();
     QCOMPARE(display(), QStringLiteral("1?"));
+}
+
+// The display keeps a text up to its first NUL: what is shown is what is computed.
+void tst_TCalculetteMain::pasteEndsAtNul()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("1") + QChar(0) + QStringLiteral("9junk"));
+    m_window->PopupCalculette()->actions().at(1)->trigger();
+    QCOMPARE(display(), QStringLiteral("1"));
+    type({'+', '1', '='});
+    QCOMPARE(display(), QStringLiteral("2"));
+    QVERIFY(m_boxes.shown.empty());
+}
+
+// A text longer than the display lays out shows its end; Home and End reach
+// both ends, and Select All with Copy takes the whole text.
+void tst_TCalculetteMain::longTextNavigation()
+{
+    const QString big = QStringLiteral("12") + QString(3 * TAlignEdit::kShownLength, QLatin1Char('7')) +
+                        QStringLiteral("89");
+    QGuiApplication::clipboard()->setText(big);
+    m_window->PopupCalculette()->actions().at(1)->trigger();
+    TAlignEdit* ecran = m_window->form().Ecran;
+    QCOMPARE(ecran->text(), big);
+    QCOMPARE(ecran->cursorPosition(), big.size());
+    QVERIFY(ecran->QLineEdit::text().endsWith(QStringLiteral("789")));
+    QTest::keyClick(ecran, Qt::Key_Home);
+    QCOMPARE(ecran->cursorPosition(), 0);
+    QVERIFY(ecran->QLineEdit::text().startsWith(QStringLiteral("127")));
+    // The caret walks on past the part laid out.
+    for (int i = 0; i < TAlignEdit::kShownLength + 10; ++i)
+        QTest::keyClick(ecran, Qt::Key_Right);
+    QCOMPARE(ecran->cursorPosition(), TAlignEdit::kShownLength + 10);
+    QTest::keyClick(ecran, Qt::Key_End);
+    QCOMPARE(ecran->cursorPosition(), big.size());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(ecran, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ecran, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), big);
+    QCOMPARE(display(), big);
 }
 
 void tst_TCalculetteMain::errorBoxes_data()

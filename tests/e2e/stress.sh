@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program under a long text: 20 MB of digits pasted from another program,
+# then an operator, Backspace and "C". After each step the program must answer
+# again (it answers the window manager's ping) within a generous bound, and once the text is gone
+# it must hold about the memory it started with. Prints the time of each step.
+# Needs DISPLAY (scripts/xsession.sh) and the program's folder as $1.
+set -euo pipefail
+bin=$1
+here=$(dirname "$0")
+bytes=${VELMO_STRESS_BYTES:-20000000}
+bound=${VELMO_STRESS_BOUND:-60}   # seconds; a hang guard, not a timing
+log=$(mktemp)
+trap 'kill "${pid:-}" "${xclip_pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
+
+fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
+now() { date +%s.%N; }
+elapsed() { echo "$(now) - $1" | bc; }
+windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
+click() {  # x y [button]
+    xdotool mousemove --window "$win" "$1" "$2"; sleep 0.1
+    xdotool click "${3:-1}"
+}
+answers() {  # label start
+    /usr/bin/python3 "$here/xping.py" "$win" "$bound" || fail "$1: no answer within ${bound}s"
+    printf 'ok %s: answers again after %.2f s\n' "$1" "$(elapsed "$2")"
+}
+LC_ALL=fr_FR.UTF-8 "$bin/CalcVelmo" >"$log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) && [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "${win:-}" ] || fail "no window"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 1
+start_rss=$(rss_kib)
+
+head -c "$bytes" /dev/zero | tr '\0' '7' | xclip -selection clipboard -i &
+xclip_pid=$!
+sleep 0.5
+
+# "Coller" from the popup menu.
+click 324 60 3
+for _ in $(seq 50); do [ "$(windows)" -gt 1 ] && break; sleep 0.1; done
+t=$(now)
+xdotool key Down Down Return
+answers "paste of $bytes digits" "$t"
+
+# An operator: the number is far too big, so an error box answers.
+t=$(now)
+xdotool key plus
+for _ in $(seq $((bound * 20))); do [ "$(windows)" -gt 1 ] && break; sleep 0.05; done
+[ "$(windows)" -gt 1 ] || fail "no error box within ${bound}s"
+printf 'ok the operator shows its box after %.2f s\n' "$(elapsed "$t")"
+t=$(now)
+xdotool key Return
+for _ in $(seq $((bound * 20))); do [ "$(windows)" -eq 1 ] && break; sleep 0.05; done
+[ "$(windows)" -eq 1 ] || fail "the error box did not close"
+answers "closing the box" "$t"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+
+t=$(now)
+xdotool key BackSpace
+answers "Backspace" "$t"
+
+t=$(now)
+click 366 201   # "C"
+answers '"C"' "$t"
+
+kill "$xclip_pid" 2>/dev/null || true
+sleep 1
+end_rss=$(rss_kib)
+echo "memory: ${start_rss} KiB at start, ${end_rss} KiB after the text is gone"
+# The text in its several forms is about 7 times its length at the peak.
+[ "$end_rss" -le $((start_rss + 16 * 1024)) ] || fail "holds ${end_rss} KiB, started with ${start_rss} KiB"
+echo "ok memory back near its start figure"
+kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
