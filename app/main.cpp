@@ -9,6 +9,7 @@
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
 #include "platform/qtplatform.h"
+#include "platform/translations.h"
 #include "ui/CalculetteVelmo.h"
 #include "ui/helprouting.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kDesktopFileName));
     QApplication::setWindowIcon(applicationIcon());
     loadDesktopFonts();
+    loadToolkitTranslation();
     HelpRouter::instance();
 
     QtMessageBoxService boxes;

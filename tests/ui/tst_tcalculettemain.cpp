@@ -35,6 +35,7 @@ private slots:
     void controls_data();
     void controls();
     void onlyTheDisplayTakesFocus();
+    void accessibleNames();
     void displaySettings();
     void centredPosition();
 
@@ -167,6 +168,28 @@ void tst_TCalculetteMain::onlyTheDisplayTakesFocus()
     QVERIFY(!m_window->form().Ecran->hasSelectedText());
     QCOMPARE(m_window->findChildren<QToolButton*>().size(), 31);
     QVERIFY(button("NombrePhiButton")->toolTip() == QStringLiteral("Nombre d'or"));
+}
+
+// Every control says what it does, in French; a picture button shows the
+// same words as its tool tip.
+void tst_TCalculetteMain::accessibleNames()
+{
+    QSet<QString> names;
+    QList<QWidget*> controls;
+    for (QToolButton* b : m_window->findChildren<QToolButton*>())
+        controls.append(b);
+    controls.append(m_window->form().Ecran);
+    for (QWidget* w : controls) {
+        const QString name = w->accessibleName();
+        QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+        if (auto* b = qobject_cast<QToolButton*>(w); b && b->text().isEmpty())
+            QCOMPARE(b->toolTip(), name);
+    }
+    QCOMPARE(button("RacineCarreeButton")->accessibleName(), QStringLiteral("Racine carr\u00e9e"));
+    QCOMPARE(button("ButtonLimiterADeuxDecimales")->accessibleName(), QStringLiteral("2 d\u00e9cimales"));
+    QCOMPARE(m_window->form().Ecran->accessibleName(), QStringLiteral("Affichage"));
 }
 
 void tst_TCalculetteMain::displaySettings()
