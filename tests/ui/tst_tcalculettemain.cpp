@@ -37,6 +37,7 @@ private slots:
     void onlyTheDisplayTakesFocus();
     void accessibleNames();
     void displaySettings();
+    void sunkenDisplayBorder();
     void centredPosition();
 
     void keys_data();
@@ -206,6 +207,21 @@ void tst_TCalculetteMain::displaySettings()
     // Typing on the display does not edit it.
     type({'A', 'b'});
     QCOMPARE(display(), QStringLiteral("0"));
+}
+
+// The Windows edit control's sunken border: dark above and left, light below
+// and right, two pixels each.
+void tst_TCalculetteMain::sunkenDisplayBorder()
+{
+    TAlignEdit* ecran = m_window->form().Ecran;
+    const QImage image = ecran->grab().toImage();
+    const QPalette& p = ecran->palette();
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    QCOMPARE(image.pixel(0, 5), p.color(QPalette::Dark).rgb());
+    QCOMPARE(image.pixel(5, 1), p.color(QPalette::Shadow).rgb());
+    QCOMPARE(image.pixel(right, 5), p.color(QPalette::Light).rgb());
+    QCOMPARE(image.pixel(5, bottom - 1), p.color(QPalette::Midlight).rgb());
 }
 
 void tst_TCalculetteMain::centredPosition()
