@@ -37,7 +37,8 @@ xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1
 start_rss=$(rss_kib)
 
-head -c "$bytes" /dev/zero | tr '\0' '7' | xclip -selection clipboard -i &
+# In the foreground (-quiet), so that it can be ended and holds no output open.
+head -c "$bytes" /dev/zero | tr '\0' '7' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
 xclip_pid=$!
 sleep 0.5
 
