@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
 #include <string_view>
 
@@ -33,6 +34,9 @@ namespace {
 
 constexpr const char* kFontPixelSizeProperty = "fontPixelSize";
 constexpr const char* kHelpFileName = "Orvane.chm";
+// A display text of this many bytes or more is long: its copies live in
+// blocks that the allocator keeps after they are freed.
+constexpr std::size_t kLongText = 1 << 20;
 
 // The character a key types with Ctrl or Alt held, as the keyboard of the
 // Windows key map types it: Alt chords type none; Ctrl with a letter types
@@ -204,7 +208,16 @@ void TCalculetteMain::applyFontPixelSizes()
     }
 }
 
-void TCalculetteMain::run(const std::function<void()>& handler) { guarded(m_boxes, handler); }
+void TCalculetteMain::run(const std::function<void()>& handler)
+{
+    guarded(m_boxes, handler);
+    // Once big blocks have raised glibc's mmap threshold, freed blocks of a
+    // few megabytes stay in its heap: give them back when a long text has gone.
+    if (m_longTextGone) {
+        m_longTextGone = false;
+        malloc_trim(0);
+    }
+}
 
 void TCalculetteMain::AfficheClavier(QChar key)
 {
@@ -273,6 +286,8 @@ void TCalculetteMain::setText(const std::string& text)
     const std::string_view kept(text.data(), std::min(text.size(), text.find('\0')));
     if (kept == m_text)
         return;
+    if (m_text.size() >= kLongText && kept.size() < kLongText)
+        m_longTextGone = true;
     m_text.assign(kept);
     m_text.shrink_to_fit();  // a short text after a long one gives the long one's memory back
     m_ui->Ecran->setText(fromCp1252(m_text));

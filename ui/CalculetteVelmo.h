@@ -81,6 +81,7 @@ private:
 
     std::unique_ptr<Ui::CalculetteVelmo> m_ui;
     std::string m_text;  // the display's text as Windows-1252
+    bool m_longTextGone = false;
     MessageBoxService& m_boxes;
     Clipboard m_clipboard;
     Calculette m_calc;

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The real program under a long text: 20 MB of digits pasted from another program,
-# then an operator, Backspace and "C". After each step the program must answer
-# again (it answers the window manager's ping) within a generous bound, and once the text is gone
-# it must hold about the memory it started with. Prints the time of each step.
+# The real program under long texts: 2 MB, then 20 MB of digits pasted from another
+# program, then an operator, Backspace and "C". After each step the program must
+# answer again (the window manager's ping) within a generous bound, and once the
+# text is gone it must hold about the memory it started with. Prints the time of
+# each step.
 # Needs DISPLAY (scripts/xsession.sh) and the program's folder as $1.
 set -euo pipefail
 bin=$1
 here=$(dirname "$0")
-bytes=${VELMO_STRESS_BYTES:-20000000}
 bound=${VELMO_STRESS_BOUND:-60}   # seconds; a hang guard, not a timing
 log=$(mktemp)
 trap 'kill "${pid:-}" "${xclip_pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
@@ -37,44 +37,59 @@ xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1
 start_rss=$(rss_kib)
 
-# In the foreground (-quiet), so that it can be ended and holds no output open.
-head -c "$bytes" /dev/zero | tr '\0' '7' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-xclip_pid=$!
-sleep 0.5
+# One round: paste a run of digits, an operator (the number is far too big, so
+# an error box answers), Backspace, "C"; then the memory.
+round() {  # bytes
+    local bytes=$1 t
+    # In the foreground (-quiet), so that it can be ended and holds no output open.
+    head -c "$bytes" /dev/zero | tr '\0' '7' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    xclip_pid=$!
+    sleep 0.5
 
-# "Coller" from the popup menu.
-click 324 60 3
-for _ in $(seq 50); do [ "$(windows)" -gt 1 ] && break; sleep 0.1; done
-t=$(now)
-xdotool key Down Down Return
-answers "paste of $bytes digits" "$t"
+    click 324 60 3   # "Coller" from the popup menu
+    for _ in $(seq 50); do [ "$(windows)" -gt 1 ] && break; sleep 0.1; done
+    t=$(now)
+    xdotool key Down Down Return
+    answers "paste of $bytes digits" "$t"
 
-# An operator: the number is far too big, so an error box answers.
-t=$(now)
-xdotool key plus
-for _ in $(seq $((bound * 20))); do [ "$(windows)" -gt 1 ] && break; sleep 0.05; done
-[ "$(windows)" -gt 1 ] || fail "no error box within ${bound}s"
-printf 'ok the operator shows its box after %.2f s\n' "$(elapsed "$t")"
-t=$(now)
-xdotool key Return
-for _ in $(seq $((bound * 20))); do [ "$(windows)" -eq 1 ] && break; sleep 0.05; done
-[ "$(windows)" -eq 1 ] || fail "the error box did not close"
-answers "closing the box" "$t"
-xdotool windowactivate --sync "$win" 2>/dev/null || true
+    t=$(now)
+    xdotool key plus
+    for _ in $(seq $((bound * 20))); do [ "$(windows)" -gt 1 ] && break; sleep 0.05; done
+    [ "$(windows)" -gt 1 ] || fail "no error box within ${bound}s"
+    printf 'ok the operator shows its box after %.2f s\n' "$(elapsed "$t")"
+    t=$(now)
+    xdotool key Return
+    for _ in $(seq $((bound * 20))); do [ "$(windows)" -eq 1 ] && break; sleep 0.05; done
+    [ "$(windows)" -eq 1 ] || fail "the error box did not close"
+    answers "closing the box" "$t"
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
 
-t=$(now)
-xdotool key BackSpace
-answers "Backspace" "$t"
+    t=$(now)
+    xdotool key BackSpace
+    answers "Backspace" "$t"
 
-t=$(now)
-click 366 201   # "C"
-answers '"C"' "$t"
+    t=$(now)
+    click 366 201   # "C"
+    answers '"C"' "$t"
+    kill "$xclip_pid" 2>/dev/null || true
+    xclip_pid=
 
-kill "$xclip_pid" 2>/dev/null || true
-sleep 1
-end_rss=$(rss_kib)
-echo "memory: ${start_rss} KiB at start, ${end_rss} KiB after the text is gone"
-# The text in its several forms is about 7 times its length at the peak.
-[ "$end_rss" -le $((start_rss + 16 * 1024)) ] || fail "holds ${end_rss} KiB, started with ${start_rss} KiB"
-echo "ok memory back near its start figure"
+    click 324 60 3   # "Copier"
+    for _ in $(seq 50); do [ "$(windows)" -gt 1 ] && break; sleep 0.1; done
+    xdotool key Down Return; sleep 0.3
+    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "0" ] || fail "the display does not show 0 after C"
+
+    sleep 1
+    local end_rss
+    end_rss=$(rss_kib)
+    echo "memory: ${start_rss} KiB at start, ${end_rss} KiB after the text is gone"
+    # At its peak the text lives in several forms, about 7 times its length.
+    [ "$end_rss" -le $((start_rss + 16 * 1024)) ] || fail "holds ${end_rss} KiB, started with ${start_rss} KiB"
+    echo "ok memory back near its start figure"
+}
+
+# A few megabytes stay in the allocator's heap where 20 MB goes back whole.
+for bytes in ${VELMO_STRESS_SIZES:-2000000 20000000}; do
+    round "$bytes"
+done
 kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
