@@ -47,41 +47,44 @@ void TAlignEdit::setText(const QString& text)
     const qsizetype nul = text.indexOf(QChar(0));
     m_text = nul < 0 ? text : text.left(nul);
     m_wholeSelected = false;
-    // A new text shows its start, as QLineEdit does; end() shows its end.
+    // As QLineEdit does, a new text has the caret at its end.
     m_offset = -1;
-    showFrom(0);
+    showFrom(m_text.size());
 }
 
 void TAlignEdit::end(bool mark)
 {
     if (m_offset + kShownLength < m_text.size())
-        showFrom(m_text.size() - kShownLength);
+        showFrom(m_text.size());
     QLineEdit::end(mark);
 }
 
-// Lays out the part of the text from offset on. The caret and the selection
-// keep their places in the whole text where the new part holds them.
+// Lays out the part of the text from offset on (at most up to the last
+// kShownLength characters). The caret and the selection keep their places in
+// the whole text where the new part holds them; a new text has its caret at
+// the end of the part.
 void TAlignEdit::showFrom(qsizetype offset)
 {
     offset = std::clamp<qsizetype>(offset, 0, std::max<qsizetype>(0, m_text.size() - kShownLength));
     if (offset == m_offset)
         return;
-    const bool keep = m_offset >= 0;
-    const qsizetype caret = keep ? cursorPosition() : 0;
-    const qsizetype anchor = keep && hasSelectedText()
-                                 ? (caret == m_offset + selectionStart() ? m_offset + selectionEnd()
-                                                                         : m_offset + selectionStart())
-                                 : caret;
+    const bool newText = m_offset < 0;
+    const qsizetype caret = newText ? 0 : cursorPosition();
+    qsizetype anchor = caret;
+    if (!newText && hasSelectedText())
+        anchor = caret == m_offset + selectionStart() ? m_offset + selectionEnd() : m_offset + selectionStart();
     m_reshowing = true;
     m_offset = offset;
     QLineEdit::setText(m_text.mid(offset, kShownLength));
-    const auto inPart = [&](qsizetype at) {
-        return static_cast<int>(std::clamp<qsizetype>(at - offset, 0, QLineEdit::text().size()));
-    };
-    if (anchor != caret)
-        setSelection(inPart(anchor), inPart(caret) - inPart(anchor));
-    else
-        setCursorPosition(inPart(caret));
+    if (!newText) {
+        const auto inPart = [&](qsizetype at) {
+            return static_cast<int>(std::clamp<qsizetype>(at - offset, 0, QLineEdit::text().size()));
+        };
+        if (anchor != caret)
+            setSelection(inPart(anchor), inPart(caret) - inPart(anchor));
+        else
+            setCursorPosition(inPart(caret));
+    }
     m_reshowing = false;
 }
 

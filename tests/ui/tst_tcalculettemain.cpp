@@ -426,6 +426,11 @@ void tst_TCalculetteMain::pasteEndsAtNul()
     type({'+', '1', '='});
     QCOMPARE(display(), QStringLiteral("2"));
     QVERIFY(m_boxes.shown.empty());
+    // The control itself, set directly.
+    TAlignEdit edit;
+    edit.setText(QStringLiteral("4") + QChar(0) + QStringLiteral("5"));
+    QCOMPARE(edit.text(), QStringLiteral("4"));
+    QCOMPARE(edit.QLineEdit::text(), QStringLiteral("4"));
 }
 
 // A text longer than the display lays out shows its end; Home and End reach
