@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The real program through the accessibility bus, as a screen reader sees it:
 # every button and the display have a French name of their own, and the
-# display's value is its text.
+# display's value is its text. Under fr_FR the program has loaded the toolkit's
+# French translation (the file is mapped into the process).
 # Runs a private session bus and the AT-SPI bus launcher; needs DISPLAY
 # (scripts/xsession.sh) and the program's folder as $1.
 set -euo pipefail
@@ -37,3 +38,6 @@ xdotool windowactivate --sync "$win" 2>/dev/null || true
 /usr/bin/python3 "$here/accessibility.py" || fail "the accessibility tree"
 echo "ok every button and the display have a name of their own"
 
+
+grep -q '/qtbase_fr\.qm$' "/proc/$pid/maps" || fail "the toolkit's French translation is not loaded"
+echo "ok the toolkit's French translation is loaded"
