@@ -15,6 +15,7 @@
 #include "platform/qtplatform.h"
 #include "platform/systemfigures.h"
 #include "platform/webpage.h"
+#include "platform/translations.h"
 #include "ui/CalculetteVelmo.h"
 #include "ui/helprouting.h"
 #include "ui/services.h"
@@ -51,13 +52,14 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kDesktopFileName));
     QApplication::setWindowIcon(applicationIcon());
     loadDesktopFonts();
+    loadToolkitTranslation();
     HelpRouter::instance();
 
     QtMessageBoxService boxes;
     RealSystemFigures figures;
     DesktopWebPageOpener webPages;
-    [[maybe_unused]] const Services services{boxes, figures, webPages};
-    TCalculetteMain window(boxes);
+    const Services services{boxes, figures, webPages};
+    TCalculetteMain window(services);
     window.show();
     return QApplication::exec();
 }

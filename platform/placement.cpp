@@ -101,8 +101,9 @@ std::optional<QMargins> askWindowManager(xcb_connection_t* connection, xcb_windo
 
 QRect centredFrame(QSize frameSize, const QRect& over, const QRect& area)
 {
-    QRect frame(QPoint(), frameSize);
-    frame.moveCenter(over.center());
+    // Whole pixels: an odd difference of sizes leaves the extra pixel after.
+    const QPoint offset((over.width() - frameSize.width()) / 2, (over.height() - frameSize.height()) / 2);
+    QRect frame(over.topLeft() + offset, frameSize);
     frame.moveTopLeft({clampInto(frame.left(), frame.width(), area.left(), area.width()),
                        clampInto(frame.top(), frame.height(), area.top(), area.height())});
     return frame;

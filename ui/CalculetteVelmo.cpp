@@ -3,7 +3,14 @@
 #include "ui/CalculetteVelmo.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <optional>
+#include <string_view>
 
+#include <xcb/xproto.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,7 +24,9 @@
 #include "platform/cp1252.h"
 #include "platform/executablepath.h"
 #include "platform/helpviewer.h"
+#include "platform/placement.h"
 #include "ui/ReAbout.h"
+#include "ui/formfonts.h"
 #include "ui/guard.h"
 #include "ui/helprouting.h"
 #include "ui/speedbuttonstyle.h"
@@ -25,22 +34,73 @@
 
 namespace {
 
-constexpr const char* kTagProperty = "Tag";
-constexpr const char* kFontPixelSizeProperty = "fontPixelSize";
 constexpr const char* kHelpFileName = "Orvane.chm";
-constexpr int kClientWidth = 648;
-constexpr int kClientHeight = 400;
+// A display text of this many bytes or more is long: its copies live in
+// blocks that the allocator keeps after they are freed.
+constexpr std::size_t kLongText = 1 << 20;
+
+// The character a key types with Ctrl or Alt held, as the keyboard of the
+// Windows key map types it: Alt chords type none; Ctrl with a letter types
+// its control character (Ctrl+H a backspace, Ctrl+M a carriage return),
+// Ctrl+Space a space, Ctrl+Enter a line feed, Ctrl+Backspace DEL; any
+// other Ctrl chord types none. Without a modifier the key's own text.
+std::optional<QChar> typedCharacter(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (modifiers & Qt::AltModifier)
+        return std::nullopt;
+    if (modifiers & Qt::ControlModifier) {
+        const int code = key.key();
+        if (code >= Qt::Key_A && code <= Qt::Key_Z)
+            return QChar(code - Qt::Key_A + 1);
+        switch (code) {
+        case Qt::Key_Space: return QLatin1Char(' ');
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return QLatin1Char('\n');
+        case Qt::Key_Backspace: return QChar(0x7F);
+        default: return std::nullopt;
+        }
+    }
+    if (key.text().size() != 1)
+        return std::nullopt;
+    return key.text().at(0);
+}
 
 } // namespace
 
-TCalculetteMain::TCalculetteMain(MessageBoxService& boxes, QWidget* parent)
+// Ends the program when another client destroys the main window's X window:
+// Qt sees the window go and keeps running without one.
+class TCalculetteMain::WindowLoss : public QAbstractNativeEventFilter {
+public:
+    explicit WindowLoss(const QWindow* window) : m_window(window) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (destroyed->window != m_window->winId())
+            return false;
+        std::fputs("Calc Velmo : la fen\xC3\xAAtre principale a \xC3\xA9t\xC3\xA9 d\xC3\xA9truite.\n", stderr);
+        QCoreApplication::exit(1);
+        return true;
+    }
+
+private:
+    const QWindow* m_window;
+};
+
+TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::CalculetteVelmo>())
-    , m_boxes(boxes)
-    , m_calc(*this, *this, m_clipboard, boxes)
+    , m_services(services)
+    , m_calc(*this, *this, m_clipboard, services.boxes)
 {
     m_ui->setupUi(this);
-    applyFontPixelSizes();
+    applyFontPixelSizes(this);
     // Labels size themselves to their text, growing from their left edge.
     m_ui->LabelDecimales->adjustSize();
     for (QToolButton* speedButton : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
@@ -58,52 +118,70 @@ TCalculetteMain::TCalculetteMain(MessageBoxService& boxes, QWidget* parent)
     connect(coller, &QAction::triggered, this, [this] { run([this] { m_calc.PopUpCollerClick(); }); });
     m_ui->CoolForm1->setPopupMenu(m_popup);
 
-    Ui::CalculetteVelmo& f = *m_ui;
-    QAbstractButton* digits[] = {f.Button0, f.Button1, f.Button2, f.Button3, f.Button4,
-                                 f.Button5, f.Button6, f.Button7, f.Button8, f.Button9};
-    for (QAbstractButton* digit : digits) {
-        bind(digit, [this, digit] { m_calc.PaveNumerique(digit->text().toStdString()); });
-        m_keys[digit->text().at(0)] = digit;
-    }
-    bind(f.VirguleButton, [this] { m_calc.VirguleButtonClick(); });
-    bind(f.ButtonNeg, [this] { m_calc.ButtonNegClick(); });
-    bind(f.NombrePiButton, [this] { m_calc.NombrePiButtonClick(); });
-    bind(f.NombrePhiButton, [this] { m_calc.NombrePhiButtonClick(); });
-    bind(f.ButtonAide, [this] { ButtonAideClick(); });
-    bind(f.AboutButton, [this] { AboutButtonClick(); });
-    bind(f.FermerButton, [this] { FermerButtonClick(); });
-    bind(f.ButtonCancel, [this] { m_calc.RemiseAZeroTotale(); });
-    bind(f.RetourArriereButton, [this] { m_calc.RetourArriere(); });
-    for (QAbstractButton* op : {f.AdditionButton, f.SoustractionButton, f.MultiplicationButton,
-                                f.DivisionButton, f.PourcentageButton, f.RacineCarreeButton,
-                                f.PuissanceCarreeButton, f.PuissanceCubeButton, f.ResultatButton})
-        bind(op, [this, op] { operation(op); });
-    // A click on the button already down runs the redisplay again.
-    for (QAbstractButton* decimals :
-         {f.ButtonToutesDecimales, f.ButtonLimiterADeuxDecimales, f.ButtonLimiterAQuatreDecimales})
-        bind(decimals, [this] { m_calc.AfficheResultat(); });
-
-    m_keys[QLatin1Char(',')] = f.VirguleButton;
-    m_keys[QLatin1Char('.')] = f.VirguleButton;
-    m_keys[QLatin1Char('+')] = f.AdditionButton;
-    m_keys[QLatin1Char('-')] = f.SoustractionButton;
-    m_keys[QLatin1Char('*')] = f.MultiplicationButton;
-    m_keys[QLatin1Char('X')] = f.MultiplicationButton;
-    m_keys[QLatin1Char('/')] = f.DivisionButton;
-    m_keys[QLatin1Char('%')] = f.PourcentageButton;
-    m_keys[QLatin1Char('=')] = f.ResultatButton;
-    m_keys[QLatin1Char('\r')] = f.ResultatButton;
-    m_keys[QLatin1Char('\b')] = f.RetourArriereButton;
-    m_keys[QLatin1Char(' ')] = f.ButtonCancel;
-
+    bindButtons();
     FormCreate();
 
     // Every typed character reaches the top-level window first and once.
     create();
     windowHandle()->installEventFilter(this);
+    m_windowLoss = std::make_unique<WindowLoss>(windowHandle());
+    QCoreApplication::instance()->installNativeEventFilter(m_windowLoss.get());
 }
 
 TCalculetteMain::~TCalculetteMain() = default;
+
+// Each button with its handler and the characters of the key map that click
+// it. An operator button hands its operator code to Operation.
+void TCalculetteMain::bindButtons()
+{
+    Ui::CalculetteVelmo& f = *m_ui;
+    auto digit = [this](const char* caption) { return [this, caption] { m_calc.PaveNumerique(caption); }; };
+    auto operation = [this](OperatorCode code) { return [this, code] { m_calc.Operation(code, false); }; };
+    auto calc = [this](void (Calculette::*handler)()) { return [this, handler] { (m_calc.*handler)(); }; };
+    const struct {
+        QAbstractButton* button;
+        std::function<void()> handler;
+        const char* keys;
+    } bindings[] = {
+        {f.Button0, digit("0"), "0"},
+        {f.Button1, digit("1"), "1"},
+        {f.Button2, digit("2"), "2"},
+        {f.Button3, digit("3"), "3"},
+        {f.Button4, digit("4"), "4"},
+        {f.Button5, digit("5"), "5"},
+        {f.Button6, digit("6"), "6"},
+        {f.Button7, digit("7"), "7"},
+        {f.Button8, digit("8"), "8"},
+        {f.Button9, digit("9"), "9"},
+        {f.VirguleButton, calc(&Calculette::VirguleButtonClick), ",."},
+        {f.ButtonNeg, calc(&Calculette::ButtonNegClick), ""},
+        {f.NombrePiButton, calc(&Calculette::NombrePiButtonClick), ""},
+        {f.NombrePhiButton, calc(&Calculette::NombrePhiButtonClick), ""},
+        {f.ButtonAide, [this] { ButtonAideClick(); }, ""},
+        {f.AboutButton, [this] { AboutButtonClick(); }, ""},
+        {f.FermerButton, [this] { FermerButtonClick(); }, ""},
+        {f.ButtonCancel, calc(&Calculette::RemiseAZeroTotale), " "},
+        {f.RetourArriereButton, calc(&Calculette::RetourArriere), "\b"},
+        {f.AdditionButton, operation(kCodeAddition), "+"},
+        {f.SoustractionButton, operation(kCodeSoustraction), "-"},
+        {f.MultiplicationButton, operation(kCodeMultiplication), "*X"},
+        {f.DivisionButton, operation(kCodeDivision), "/"},
+        {f.PourcentageButton, operation(kCodePourcentage), "%"},
+        {f.RacineCarreeButton, operation(kCodeRacineCarree), ""},
+        {f.PuissanceCarreeButton, operation(kCodePuissanceCarree), ""},
+        {f.PuissanceCubeButton, operation(kCodeXPowerY), ""},
+        {f.ResultatButton, [this] { m_calc.Operation(kCodeResultat, true); }, "=\r"},
+        // A click on the button already down runs the redisplay again.
+        {f.ButtonToutesDecimales, calc(&Calculette::AfficheResultat), ""},
+        {f.ButtonLimiterADeuxDecimales, calc(&Calculette::AfficheResultat), ""},
+        {f.ButtonLimiterAQuatreDecimales, calc(&Calculette::AfficheResultat), ""},
+    };
+    for (const auto& [button, handler, keys] : bindings) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { run(handler); });
+        for (const char* key = keys; *key; ++key)
+            m_keys[QLatin1Char(*key)] = button;
+    }
+}
 
 void TCalculetteMain::FormCreate()
 {
@@ -111,80 +189,33 @@ void TCalculetteMain::FormCreate()
     CheminApplication();
     m_calc.Separateur = LocaleDecimalSeparator;
     FichierAide = CheminAppli + kHelpFileName;
-    HelpRouter::instance().setOnHelp(
-        [this](quint16 command, qint32 context, bool& callHelp) { return HelpChm(command, context, callHelp); });
-
-    Ui::CalculetteVelmo& f = *m_ui;
-    const std::pair<QAbstractButton*, int> codes[] = {
-        {f.ButtonCancel, 0},
-        {f.AdditionButton, kCodeAddition},
-        {f.SoustractionButton, kCodeSoustraction},
-        {f.MultiplicationButton, kCodeMultiplication},
-        {f.DivisionButton, kCodeDivision},
-        {f.PourcentageButton, kCodePourcentage},
-        {f.RacineCarreeButton, kCodeRacineCarree},
-        {f.PuissanceCarreeButton, kCodePuissanceCarree},
-        {f.PuissanceCubeButton, kCodeXPowerY},
-        {f.ResultatButton, kCodeResultat},
-    };
-    for (const auto& [button, code] : codes)
-        button->setProperty(kTagProperty, code);
+    HelpRouter::instance().setOnHelp([this](int context) { HelpChm(context); });
 }
 
-// The form stores character heights in pixels, which Designer's font
-// property cannot hold.
-void TCalculetteMain::applyFontPixelSizes()
+void TCalculetteMain::run(const std::function<void()>& handler)
 {
-    QList<QWidget*> widgets = findChildren<QWidget*>();
-    widgets.prepend(this);
-    for (QWidget* w : widgets) {
-        const QVariant size = w->property(kFontPixelSizeProperty);
-        if (!size.isValid())
-            continue;
-        QFont font = w->font();
-        font.setPixelSize(size.toInt());
-        w->setFont(font);
+    guarded(m_services.boxes, handler);
+    // Once big blocks have raised glibc's mmap threshold, freed blocks of a
+    // few megabytes stay in its heap: give them back when a long text has gone.
+    if (m_longTextGone) {
+        m_longTextGone = false;
+        malloc_trim(0);
     }
-}
-
-void TCalculetteMain::bind(QAbstractButton* button, std::function<void()> handler)
-{
-    m_handlers[button] = handler;
-    connect(button, &QAbstractButton::clicked, this, [this, button] { runButton(button); });
-}
-
-void TCalculetteMain::run(const std::function<void()>& handler) { guarded(m_boxes, handler); }
-
-void TCalculetteMain::runButton(QAbstractButton* button)
-{
-    const auto it = m_handlers.find(button);
-    if (it != m_handlers.end())
-        run(it->second);
-}
-
-void TCalculetteMain::operation(QAbstractButton* sender)
-{
-    m_calc.Operation(sender->property(kTagProperty).toInt(), sender == m_ui->ResultatButton);
 }
 
 void TCalculetteMain::AfficheClavier(QChar key)
 {
     const auto it = m_keys.find(key);
     if (it != m_keys.end())
-        runButton(it->second);
+        it->second->click();
 }
 
 bool TCalculetteMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        // With Ctrl or Alt held only control characters are typed (Ctrl+H is
-        // a backspace); Ctrl+1 types nothing. Not consumed: the display sees
-        // the key too, and ignores it.
-        const bool chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (typed.size() == 1 && !(chord && typed.at(0).isPrint()))
-            AfficheClavier(typed.at(0));
+        // Not consumed: the display sees the key too, and ignores it.
+        if (const std::optional<QChar> typed = typedCharacter(*static_cast<QKeyEvent*>(event)))
+            AfficheClavier(*typed);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -200,22 +231,17 @@ void TCalculetteMain::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-QPoint TCalculetteMain::centredPosition(const QSize& desktop)
+QPoint TCalculetteMain::centredPosition(const QSize& desktop) const
 {
-    return {std::max(0, (desktop.width() - kClientWidth) / 2), std::max(0, (desktop.height() - kClientHeight) / 2)};
+    const QRect area(QPoint(0, 0), desktop);
+    return centredFrame(frameGeometry().size(), area, area).topLeft();
 }
 
 void TCalculetteMain::CheminApplication() { CheminAppli = folderOfPath(executablePath()); }
 
-bool TCalculetteMain::HelpChm(quint16 command, qint32 context, bool& callHelp)
+void TCalculetteMain::HelpChm(int context)
 {
-    if (command == HELP_CONTEXT) {
-        HtmlHelpA(nullptr, FichierAide, HH_HELP_CONTEXT, static_cast<std::uintptr_t>(context));
-        callHelp = false;
-    } else {
-        callHelp = true;
-    }
-    return true;
+    HtmlHelpA(nullptr, FichierAide, HH_HELP_CONTEXT, static_cast<std::uintptr_t>(context));
 }
 
 // X11 has no hidden application window: the main window owns the viewer.
@@ -223,19 +249,27 @@ void TCalculetteMain::ButtonAideClick() { HtmlHelpA(this, FichierAide, HH_HELP_C
 
 void TCalculetteMain::AboutButtonClick()
 {
-    TAboutBox box(this);
+    TAboutBox box(this, m_services);
     box.exec();
 }
 
 void TCalculetteMain::FermerButtonClick() { close(); }
 
-std::string TCalculetteMain::text() const { return toCp1252(m_ui->Ecran->text()); }
+// The display's text is kept here as the engine's bytes too, so that reading
+// it and comparing with it cost no conversion of a long text.
+std::string TCalculetteMain::text() const { return m_text; }
 
 void TCalculetteMain::setText(const std::string& text)
 {
-    if (text == this->text())
+    // The display keeps the text up to its first NUL.
+    const std::string_view kept(text.data(), std::min(text.size(), text.find('\0')));
+    if (kept == m_text)
         return;
-    m_ui->Ecran->setText(fromCp1252(text));
+    if (m_text.size() >= kLongText && kept.size() < kLongText)
+        m_longTextGone = true;
+    m_text.assign(kept);
+    m_text.shrink_to_fit();  // a short text after a long one gives the long one's memory back
+    m_ui->Ecran->setText(fromCp1252(m_text));
     m_calc.EcranChange();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/calculette.h"
 #include "engine/ports.h"
+#include "ui/services.h"
 
 class QAbstractButton;
 class QMenu;
@@ -28,7 +29,7 @@ class TCalculetteMain : public QWidget,
     Q_OBJECT
 
 public:
-    explicit TCalculetteMain(MessageBoxService& boxes, QWidget* parent = nullptr);
+    explicit TCalculetteMain(const Services& services, QWidget* parent = nullptr);
     ~TCalculetteMain() override;
 
     static constexpr int kHelpContext = 1000;
@@ -41,9 +42,8 @@ public:
     QMenu* PopupCalculette() const { return m_popup; }
 
     void CheminApplication();
-    // The application's help handler: HELP_CONTEXT opens the topic of context
-    // with no owner; always returns true.
-    bool HelpChm(quint16 command, qint32 context, bool& callHelp);
+    // The application's help handler: opens the topic of context with no owner.
+    void HelpChm(int context);
     void ButtonAideClick();
     void AboutButtonClick();
     void FermerButtonClick();
@@ -51,19 +51,18 @@ public:
     void AfficheClavier(QChar key);
 
     // Where the window stands on a virtual desktop of that size.
-    static QPoint centredPosition(const QSize& desktop);
+    QPoint centredPosition(const QSize& desktop) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class WindowLoss;
+
     void FormCreate();
-    void applyFontPixelSizes();
-    void bind(QAbstractButton* button, std::function<void()> handler);
+    void bindButtons();
     void run(const std::function<void()>& handler);
-    void runButton(QAbstractButton* button);
-    void operation(QAbstractButton* sender);
 
     // DisplayPort: the text of Ecran as Windows-1252.
     std::string text() const override;
@@ -80,11 +79,13 @@ private:
     };
 
     std::unique_ptr<Ui::CalculetteVelmo> m_ui;
-    MessageBoxService& m_boxes;
+    std::string m_text;  // the display's text as Windows-1252
+    bool m_longTextGone = false;
+    Services m_services;
     Clipboard m_clipboard;
     Calculette m_calc;
     QMenu* m_popup = nullptr;
-    std::map<QAbstractButton*, std::function<void()>> m_handlers;
-    std::map<QChar, QAbstractButton*> m_keys;
+    std::map<QChar, QAbstractButton*> m_keys;  // the key map: a character clicks its button
+    std::unique_ptr<WindowLoss> m_windowLoss;
     bool m_placed = false;
 };

@@ -18,8 +18,8 @@
 #include "engine/extended.h"
 #include "platform/cp1252.h"
 #include "platform/jpegimage.h"
-#include "platform/messagebox.h"
 #include "platform/placement.h"
+#include "ui/formfonts.h"
 #include "ui/guard.h"
 #include "ui_ReAbout.h"
 
@@ -30,8 +30,6 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint | 
                                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                                          | Qt::WindowCloseButtonHint;
 
-// Designer forms store point sizes only; the box's font is 11 pixels high.
-constexpr int kFontPixelSize = 11;
 // The background is one column stretched over the box: a picture larger
 // than twice the box in either direction is refused before it is decoded.
 constexpr QSize kLargestBackground(2 * 429, 2 * 425);
@@ -159,36 +157,12 @@ void CloseGlyphButton::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
-struct TAboutBox::DesktopServices {
-    QtMessageBoxService boxes;
-    RealSystemFigures figures;
-    DesktopWebPageOpener webPages;
-};
-
 TAboutBox::TAboutBox(QWidget* owner, const Services& services)
     : QDialog(owner, kWindowFlags), m_ui(std::make_unique<Ui::AboutBox>()), m_services(services)
 {
-    setUp();
-}
-
-TAboutBox::TAboutBox(QWidget* owner) : TAboutBox(owner, std::make_unique<DesktopServices>()) {}
-
-TAboutBox::TAboutBox(QWidget* owner, std::unique_ptr<DesktopServices> desktop)
-    : QDialog(owner, kWindowFlags)
-    , m_desktop(std::move(desktop))
-    , m_ui(std::make_unique<Ui::AboutBox>())
-    , m_services{m_desktop->boxes, m_desktop->figures, m_desktop->webPages}
-{
-    setUp();
-}
-
-void TAboutBox::setUp()
-{
     m_ui->setupUi(this);
 
-    QFont boxFont = font();
-    boxFont.setPixelSize(kFontPixelSize);
-    setFont(boxFont);
+    applyFontPixelSizes(this);
 
     QPalette boxPalette = palette();
     boxPalette.setColor(QPalette::WindowText, Qt::black);

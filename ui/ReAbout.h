@@ -65,8 +65,6 @@ public:
 
     // Reaches the system through services, which outlive the box.
     TAboutBox(QWidget* owner, const Services& services);
-    // With the desktop's own services, for an owner that has none to pass.
-    explicit TAboutBox(QWidget* owner);
     ~TAboutBox() override;
 
     // Fills PhysMemLabel and DisqueDurLabel from the figures.
@@ -80,14 +78,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct DesktopServices;
-
-    TAboutBox(QWidget* owner, std::unique_ptr<DesktopServices> desktop);
-    void setUp();
     void showPictures();
     void fitLabelsToText();
 
-    std::unique_ptr<DesktopServices> m_desktop;
     std::unique_ptr<Ui::AboutBox> m_ui;
     Services m_services;
     bool m_picturesShown = false;

@@ -17,11 +17,6 @@ inline constexpr const char* kHelpContextProperty = "helpContext";
 // The application's help handler: asked for the topic of a context number.
 using HelpHandler = std::function<void(int context)>;
 
-// The older three-argument handler form (command, data, call-help flag) and
-// its one command, kept until the last caller takes a HelpHandler.
-inline constexpr quint16 HELP_CONTEXT = 1;
-using LegacyHelpHandler = std::function<bool(quint16 command, qint32 data, bool& callHelp)>;
-
 class HelpRouter : public QObject {
     Q_OBJECT
 
@@ -30,13 +25,6 @@ public:
     static HelpRouter& instance();
 
     void setOnHelp(HelpHandler handler) { m_onHelp = std::move(handler); }
-    void setOnHelp(LegacyHelpHandler handler)
-    {
-        m_onHelp = [handler = std::move(handler)](int context) {
-            bool callHelp = true;
-            handler(HELP_CONTEXT, context, callHelp);
-        };
-    }
 
     // The first non-zero context going outward from widget to its window.
     static int contextOfWidget(const QWidget* widget);

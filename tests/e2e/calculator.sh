@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The real program on the X server: type a calculation and read it back through the
 # real clipboard, paste, the outline, the about box, F1 and the help viewer, "Fermer".
-# Needs DISPLAY (scripts/xsession.sh) and the program's folder as $1.
+# Needs DISPLAY (the X session fixture) and the program's folder as $1.
 set -euo pipefail
 bin=$1
 log=$(mktemp)

@@ -12,21 +12,11 @@
 #include "engine/fpenv.h"
 #include "platform/messagebox.h"
 #include "platform/placement.h"
+#include "support/fakeservices.h"
 #include "support/recordingboxes.h"
 #include "ui/ReAbout.h"
 
 namespace {
-
-class NoFigures : public SystemFigures {
-public:
-    std::uint64_t totalPhysicalMemory() const override { return 0; }
-    std::int64_t totalDiskCapacity() const override { return -1; }
-};
-
-class NoWebPages : public WebPageOpener {
-public:
-    void open(const QUrl&) override {}
-};
 
 // Within two pixels: an odd difference of sizes has no exact centre.
 bool centredOn(const QRect& frame, const QPoint& centre)
@@ -106,8 +96,8 @@ void tst_BoxPlacement::messageBoxOverItsOwner()
 void tst_BoxPlacement::aboutBoxCentredByItsFrame()
 {
     RecordingBoxes boxes;
-    NoFigures figures;
-    NoWebPages webPages;
+    FakeFigures figures;
+    RecordingWebPages webPages;
     TAboutBox box(nullptr, {boxes, figures, webPages});
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));

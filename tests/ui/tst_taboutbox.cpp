@@ -17,31 +17,12 @@
 
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
+#include "support/fakeservices.h"
 #include "support/recordingboxes.h"
 #include "support/scopedseparators.h"
 #include "ui/ReAbout.h"
 
 namespace {
-
-class FakeFigures : public SystemFigures {
-public:
-    std::uint64_t memory = 0;
-    std::int64_t disk = -1;
-    mutable int reads = 0;
-
-    std::uint64_t totalPhysicalMemory() const override
-    {
-        ++reads;
-        return memory;
-    }
-    std::int64_t totalDiskCapacity() const override { return disk; }
-};
-
-class RecordingWebPages : public WebPageOpener {
-public:
-    void open(const QUrl& url) override { opened.append(url); }
-    QList<QUrl> opened;
-};
 
 // Both figures end at this x, however long they are.
 constexpr int kFiguresRightEdge = 321;

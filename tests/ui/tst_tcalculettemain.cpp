@@ -15,6 +15,7 @@
 
 #include "engine/fpenv.h"
 #include "engine/separators.h"
+#include "support/fakeservices.h"
 #include "support/recordingboxes.h"
 #include "ui/AlEdit.h"
 #include "ui/CalculetteVelmo.h"
@@ -35,11 +36,14 @@ private slots:
     void controls_data();
     void controls();
     void onlyTheDisplayTakesFocus();
+    void accessibleNames();
     void displaySettings();
+    void sunkenDisplayBorder();
     void centredPosition();
 
     void keys_data();
     void keys();
+    void chords_data();
     void chords();
     void clicks_data();
     void clicks();
@@ -50,6 +54,8 @@ private slots:
     void popupMenuOnBareSkin();
     void noMenuOnButtonsAndLabel();
     void copyAndPasteTheWholeText();
+    void pasteEndsAtNul();
+    void longTextNavigation();
 
     void errorBoxes_data();
     void errorBoxes();
@@ -71,6 +77,8 @@ private:
     void type(const KeyList& keys);
 
     RecordingBoxes m_boxes;
+    FakeFigures m_figures;
+    RecordingWebPages m_webPages;
     std::unique_ptr<TCalculetteMain> m_window;
 };
 
@@ -84,7 +92,7 @@ void tst_TCalculetteMain::initTestCase()
 void tst_TCalculetteMain::init()
 {
     m_boxes.shown.clear();
-    m_window = std::make_unique<TCalculetteMain>(m_boxes);
+    m_window = std::make_unique<TCalculetteMain>(Services{m_boxes, m_figures, m_webPages});
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -166,6 +174,28 @@ void tst_TCalculetteMain::onlyTheDisplayTakesFocus()
     QVERIFY(button("NombrePhiButton")->toolTip() == QStringLiteral("Nombre d'or"));
 }
 
+// Every control says what it does, in French; a picture button shows the
+// same words as its tool tip.
+void tst_TCalculetteMain::accessibleNames()
+{
+    QSet<QString> names;
+    QList<QWidget*> controls;
+    for (QToolButton* b : m_window->findChildren<QToolButton*>())
+        controls.append(b);
+    controls.append(m_window->form().Ecran);
+    for (QWidget* w : controls) {
+        const QString name = w->accessibleName();
+        QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+        if (auto* b = qobject_cast<QToolButton*>(w); b && b->text().isEmpty())
+            QCOMPARE(b->toolTip(), name);
+    }
+    QCOMPARE(button("RacineCarreeButton")->accessibleName(), QStringLiteral("Racine carr\u00e9e"));
+    QCOMPARE(button("ButtonLimiterADeuxDecimales")->accessibleName(), QStringLiteral("2 d\u00e9cimales"));
+    QCOMPARE(m_window->form().Ecran->accessibleName(), QStringLiteral("Affichage"));
+}
+
 void tst_TCalculetteMain::displaySettings()
 {
     TAlignEdit* ecran = m_window->form().Ecran;
@@ -182,11 +212,26 @@ void tst_TCalculetteMain::displaySettings()
     QCOMPARE(display(), QStringLiteral("0"));
 }
 
+// The Windows edit control's sunken border: dark above and left, light below
+// and right, two pixels each.
+void tst_TCalculetteMain::sunkenDisplayBorder()
+{
+    TAlignEdit* ecran = m_window->form().Ecran;
+    const QImage image = ecran->grab().toImage();
+    const QPalette& p = ecran->palette();
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    QCOMPARE(image.pixel(0, 5), p.color(QPalette::Dark).rgb());
+    QCOMPARE(image.pixel(5, 1), p.color(QPalette::Shadow).rgb());
+    QCOMPARE(image.pixel(right, 5), p.color(QPalette::Light).rgb());
+    QCOMPARE(image.pixel(5, bottom - 1), p.color(QPalette::Midlight).rgb());
+}
+
 void tst_TCalculetteMain::centredPosition()
 {
-    QCOMPARE(TCalculetteMain::centredPosition(QSize(1024, 768)), QPoint(188, 184));
-    QCOMPARE(TCalculetteMain::centredPosition(QSize(600, 300)), QPoint(0, 0));
-    QCOMPARE(TCalculetteMain::centredPosition(QSize(649, 401)), QPoint(0, 0));
+    QCOMPARE(m_window->centredPosition(QSize(1024, 768)), QPoint(188, 184));
+    QCOMPARE(m_window->centredPosition(QSize(600, 300)), QPoint(0, 0));
+    QCOMPARE(m_window->centredPosition(QSize(649, 401)), QPoint(0, 0));
 }
 
 void tst_TCalculetteMain::keys_data()
@@ -209,15 +254,42 @@ void tst_TCalculetteMain::keys_data()
     QTest::newRow("tab keeps the display") << KeyList{'5', Qt::Key_Tab, '6'} << "56";
 }
 
-// Keys typed with a modifier: Ctrl+digit types nothing, Ctrl+H is a backspace.
+// Keys typed with a modifier type what the Windows keyboard types: Alt
+// chords nothing, Ctrl with a letter its control character, Ctrl+Space a
+// space, Ctrl+Enter a line feed and Ctrl+Backspace DEL, both ignored.
+void tst_TCalculetteMain::chords_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("shown");
+    const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+    const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("ctrl digit types nothing") << "12" << int(Qt::Key_3) << ctrl << "12";
+    QTest::newRow("alt digit types nothing") << "12" << int(Qt::Key_4) << alt << "12";
+    QTest::newRow("ctrl plus types nothing") << "12" << int(Qt::Key_Plus) << ctrl << "12";
+    QTest::newRow("ctrl H is a backspace") << "12" << int(Qt::Key_H) << ctrl << "1";
+    QTest::newRow("ctrl M is a carriage return") << "12+3" << int(Qt::Key_M) << ctrl << "15";
+    QTest::newRow("ctrl space types a space") << "12" << int(Qt::Key_Space) << ctrl << "0";
+    QTest::newRow("alt space types nothing") << "12" << int(Qt::Key_Space) << alt << "12";
+    QTest::newRow("ctrl enter types a line feed") << "12+3" << int(Qt::Key_Return) << ctrl << "3";
+    QTest::newRow("ctrl keypad enter types a line feed") << "12+3" << int(Qt::Key_Enter) << ctrl << "3";
+    QTest::newRow("alt enter types nothing") << "12+3" << int(Qt::Key_Return) << alt << "3";
+    QTest::newRow("ctrl backspace types DEL") << "12" << int(Qt::Key_Backspace) << ctrl << "12";
+    QTest::newRow("alt backspace types nothing") << "12" << int(Qt::Key_Backspace) << alt << "12";
+}
+
 void tst_TCalculetteMain::chords()
 {
-    type({'1', '2'});
-    QTest::keyClick(m_window->windowHandle(), '3', Qt::ControlModifier);
-    QTest::keyClick(m_window->windowHandle(), '4', Qt::AltModifier);
-    QCOMPARE(display(), QStringLiteral("12"));
-    QTest::keyClick(m_window->windowHandle(), Qt::Key_Backspace, Qt::ControlModifier);
-    QCOMPARE(display(), QStringLiteral("1"));
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, shown);
+    for (QChar c : before)
+        QTest::keyClick(m_window->windowHandle(), c.toLatin1());
+    QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(display(), shown);
+    QVERIFY(m_boxes.shown.empty());
 }
 
 void tst_TCalculetteMain::keys()
@@ -348,6 +420,50 @@ void tst_TCalculetteMain::copyAndPasteTheWholeText()
     QCOMPARE(display(), QStringLiteral("1?"));
 }
 
+// The display keeps a text up to its first NUL: what is shown is what is computed.
+void tst_TCalculetteMain::pasteEndsAtNul()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("1") + QChar(0) + QStringLiteral("9junk"));
+    m_window->PopupCalculette()->actions().at(1)->trigger();
+    QCOMPARE(display(), QStringLiteral("1"));
+    type({'+', '1', '='});
+    QCOMPARE(display(), QStringLiteral("2"));
+    QVERIFY(m_boxes.shown.empty());
+    // The control itself, set directly.
+    TAlignEdit edit;
+    edit.setText(QStringLiteral("4") + QChar(0) + QStringLiteral("5"));
+    QCOMPARE(edit.text(), QStringLiteral("4"));
+    QCOMPARE(edit.QLineEdit::text(), QStringLiteral("4"));
+}
+
+// A text longer than the display lays out shows its end; Home and End reach
+// both ends, and Select All with Copy takes the whole text.
+void tst_TCalculetteMain::longTextNavigation()
+{
+    const QString big = QStringLiteral("12") + QString(3 * TAlignEdit::kShownLength, QLatin1Char('7')) +
+                        QStringLiteral("89");
+    QGuiApplication::clipboard()->setText(big);
+    m_window->PopupCalculette()->actions().at(1)->trigger();
+    TAlignEdit* ecran = m_window->form().Ecran;
+    QCOMPARE(ecran->text(), big);
+    QCOMPARE(ecran->cursorPosition(), big.size());
+    QVERIFY(ecran->QLineEdit::text().endsWith(QStringLiteral("789")));
+    QTest::keyClick(ecran, Qt::Key_Home);
+    QCOMPARE(ecran->cursorPosition(), 0);
+    QVERIFY(ecran->QLineEdit::text().startsWith(QStringLiteral("127")));
+    // The caret walks on past the part laid out.
+    for (int i = 0; i < TAlignEdit::kShownLength + 10; ++i)
+        QTest::keyClick(ecran, Qt::Key_Right);
+    QCOMPARE(ecran->cursorPosition(), TAlignEdit::kShownLength + 10);
+    QTest::keyClick(ecran, Qt::Key_End);
+    QCOMPARE(ecran->cursorPosition(), big.size());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(ecran, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ecran, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), big);
+    QCOMPARE(display(), big);
+}
+
 void tst_TCalculetteMain::errorBoxes_data()
 {
     QTest::addColumn<QString>("paste");
@@ -391,22 +507,18 @@ void tst_TCalculetteMain::errorBoxes()
 
 void tst_TCalculetteMain::helpRouting()
 {
-    QList<QPair<int, int>> requests;
-    HelpRouter::instance().setOnHelp([&](quint16 command, qint32 data, bool& callHelp) {
-        requests.append({command, data});
-        callHelp = false;
-        return true;
-    });
+    QList<int> requests;
+    HelpRouter::instance().setOnHelp([&](int context) { requests.append(context); });
     // The display has the focus: the window's context.
     QTest::keyClick(m_window->windowHandle(), Qt::Key_F1);
-    QCOMPARE(requests, (QList<QPair<int, int>>{{HELP_CONTEXT, 1000}}));
+    QCOMPARE(requests, QList<int>{1000});
     // With the popup menu open: the active window's context, and the menu closes.
     QMenu* menu = m_window->PopupCalculette();
     menu->popup(m_window->mapToGlobal(QPoint(324, 60)));
     QTRY_VERIFY(menu->isVisible());
     QTest::keyClick(menu->windowHandle(), Qt::Key_F1);
     QCOMPARE(requests.size(), 2);
-    QCOMPARE(requests.last().second, 1000);
+    QCOMPARE(requests.last(), 1000);
     QTRY_VERIFY(!menu->isVisible());
     // The about box offers no help.
     QTimer::singleShot(0, this, [&] {
@@ -422,9 +534,6 @@ void tst_TCalculetteMain::helpRouting()
 
 void tst_TCalculetteMain::helpHandler()
 {
-    bool callHelp = false;
-    QVERIFY(m_window->HelpChm(3, 0, callHelp));
-    QVERIFY(callHelp);
     QVERIFY(m_window->FichierAide.ends_with("/Orvane.chm"));
     QCOMPARE(m_window->FichierAide, m_window->CheminAppli + "Orvane.chm");
     QVERIFY(QFileInfo(QString::fromStdString(m_window->CheminAppli)).isDir());
@@ -447,9 +556,7 @@ void tst_TCalculetteMain::helpViewerOwners()
     QCOMPARE(viewer->parentWidget(), m_window.get());
     // F1's handler passes none; it shows the same topic of the same file.
     const QString topic = viewer->findChild<QTextBrowser*>()->source().toString();
-    bool callHelp = true;
-    QVERIFY(m_window->HelpChm(HELP_CONTEXT, TCalculetteMain::kHelpContext, callHelp));
-    QVERIFY(!callHelp);
+    m_window->HelpChm(TCalculetteMain::kHelpContext);
     viewer = helpViewer();
     QVERIFY(viewer);
     QCOMPARE(viewer->parentWidget(), nullptr);

@@ -237,8 +237,8 @@ void tst_TCoolForm::pictureVariant()
     QFETCH(QString, file);
     QCOMPARE(TCoolForm::pictureVariant(QStringLiteral(":/skin/skin.bmp"), ratio), file);
     // A picture without variants is drawn at every ratio.
-    QCOMPARE(TCoolForm::pictureVariant(QStringLiteral(":/about/calculator.bmp"), ratio),
-             QStringLiteral(":/about/calculator.bmp"));
+    QCOMPARE(TCoolForm::pictureVariant(QStringLiteral(":/about/background.jpg"), ratio),
+             QStringLiteral(":/about/background.jpg"));
 }
 
 void tst_TCoolForm::resourcePicturesAreTheCommittedOnes_data()

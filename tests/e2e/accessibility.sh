@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program through the accessibility bus, as a screen reader sees it:
+# every button and the display have a French name of their own, and the
+# display's value is its text. Under fr_FR the program has loaded the toolkit's
+# French translation (the file is mapped into the process).
+# Runs a private session bus and the AT-SPI bus launcher; needs DISPLAY
+# (the X session fixture) and the program's folder as $1.
+set -euo pipefail
+bin=$1
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+cleanup() {
+    kill "${pid:-}" "${launcher:-}" 2>/dev/null || true
+    [ -s "$tmp/bus.pid" ] && kill "$(cat "$tmp/bus.pid")" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null || true; exit 1; }
+
+dbus-daemon --session --fork --print-address=1 --print-pid=3 >"$tmp/bus.address" 3>"$tmp/bus.pid" \
+    || fail "no session bus"
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$tmp/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+launcher=$!
+sleep 0.5
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=fr_FR.UTF-8 LANGUAGE= "$bin/CalcVelmo" >"$tmp/log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) && [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "${win:-}" ] || fail "no window"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+
+/usr/bin/python3 "$here/accessibility.py" || fail "the accessibility tree"
+echo "ok every button and the display have a name of their own"
+
+
+grep -q '/qtbase_fr\.qm$' "/proc/$pid/maps" || fail "the toolkit's French translation is not loaded"
+echo "ok the toolkit's French translation is loaded"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program on the X server: when another client destroys the main
+# window's X window (XDestroyWindow through its own connection, not a close),
+# the program has no window left and must end, with status 1.
+# Needs DISPLAY (the X session fixture) and the program's folder as $1.
+set -euo pipefail
+bin=$1
+log=$(mktemp)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
+fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
+
+"$bin/CalcVelmo" >"$log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) && [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "${win:-}" ] || fail "no window"
+sleep 0.5
+
+/usr/bin/python3 - "$win" <<'PY'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+x11.XDestroyWindow(display, int(sys.argv[1]))
+x11.XSync(display, 0)
+x11.XCloseDisplay(display)
+PY
+
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs without its window"
+if wait "$pid"; then code=0; else code=$?; fi
+pid=
+[ "$code" -eq 1 ] || fail "exit status $code, not 1"
+echo "ok the program ends when its window is destroyed"
