@@ -120,7 +120,7 @@ const PowerCase kPowerCases[] = {
     {"NegativeBaseHalf", -8.0L, 0.5L, Outcome::InvalidOp, 0.0L, nullptr},
     {"NegativeBaseThird", -8.0L, 1.0L / 3.0L, Outcome::InvalidOp, 0.0L, nullptr},
     {"NegativeBaseHugeInteger", -1.0L, 3e9L, Outcome::InvalidOp, 0.0L, nullptr},
-    // Overflow in the scaling (step 7) and in the product exponent × ln base (step 2).
+    // Overflow in the final scaling by 2^k, and in the product exponent × ln base.
     {"OverflowInScaling", 2.0L, 1e4930L, Outcome::Overflow, 0.0L, nullptr},
     {"OverflowInProduct", 10.0L, 1e4932L, Outcome::Overflow, 0.0L, nullptr},
 };
