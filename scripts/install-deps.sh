@@ -15,6 +15,7 @@ packages=(
   xvfb openbox xdotool x11-utils x11-xserver-utils xclip xdg-utils imagemagick
   desktop-file-utils appstream binutils-mingw-w64-x86-64
   fonts-wine fonts-dejavu-core
+  clang-14 libclang-rt-14-dev llvm-14
   locales
 )
 locales=(fr_FR.UTF-8 de_DE.UTF-8 en_US.UTF-8)
