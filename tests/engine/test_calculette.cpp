@@ -6,8 +6,11 @@
 
 #include "engine/errors.h"
 #include "calculette_harness.h"
+#include "support/rowname.h"
 
 namespace {
+
+using rowname::PrintTo;
 
 enum class Raises { Nothing, Convert, ZeroDivide, Overflow };
 
@@ -112,16 +115,15 @@ TEST_P(KeysTest, ShowsAndReports)
     }
     EXPECT_EQ(h.shown(), c.display);
     EXPECT_EQ(raised, c.raises);
-    ASSERT_EQ(static_cast<int>(h.boxes.size()), c.warnings);
-    for (const RecordedBox& box : h.boxes) {
+    ASSERT_EQ(static_cast<int>(h.boxes.shown.size()), c.warnings);
+    for (const RecordingBoxes::Box& box : h.boxes.shown) {
         EXPECT_EQ(box.text, "Entr\xE9" "e de la fonction incorrecte");
         EXPECT_EQ(box.caption, "Calculette");
         EXPECT_EQ(box.icon, MessageIcon::Warning);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeysTest, testing::ValuesIn(kKeysCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, KeysTest, testing::ValuesIn(kKeysCases), rowname::of<KeysCase>);
 
 TEST(CalculetteTest, WarningResetsTheCalculation)
 {
@@ -131,7 +133,7 @@ TEST(CalculetteTest, WarningResetsTheCalculation)
     h.run("2 + 4 neg");
     h.run("=");
     h.run("C 4 neg sqrt");
-    ASSERT_EQ(h.boxes.size(), 1u);
+    ASSERT_EQ(h.boxes.shown.size(), 1u);
     EXPECT_EQ(h.calc.Resultat, 0);
     EXPECT_EQ(h.calc.PremierSaisi, 0);
     EXPECT_EQ(h.calc.Operateur, 0);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,8 @@
 #include "engine/errors.h"
 #include "engine/fpenv.h"
 #include "engine/separators.h"
+#include "support/rowname.h"
+#include "support/scopedseparators.h"
 
 namespace {
 
@@ -22,49 +23,17 @@ using namespace std::string_literals;
 
 const Extended kInfinity = std::numeric_limits<Extended>::infinity();
 
+using rowname::PrintTo;
+
 // The separators of the examples: a comma and a space, restored afterwards.
-class SeparatorsScope {
-public:
-    SeparatorsScope(char decimal, char thousand)
-    {
-        LocaleDecimalSeparator = decimal;
-        LocaleThousandSeparator = thousand;
-    }
-    ~SeparatorsScope()
-    {
-        LocaleDecimalSeparator = m_decimal;
-        LocaleThousandSeparator = m_thousand;
-    }
-    SeparatorsScope(const SeparatorsScope&) = delete;
-    SeparatorsScope& operator=(const SeparatorsScope&) = delete;
-
-private:
-    char m_decimal = LocaleDecimalSeparator;
-    char m_thousand = LocaleThousandSeparator;
-};
-
 template <typename Param>
 class FrenchSeparatorsTest : public testing::TestWithParam<Param> {
-    SeparatorsScope m_separators{',', ' '};
+    ScopedSeparators m_separators{',', ' '};
 };
 
 class FrenchSeparators : public testing::Test {
-    SeparatorsScope m_separators{',', ' '};
+    ScopedSeparators m_separators{',', ' '};
 };
-
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
-
-// A failing row is reported by its name rather than its bytes.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 // Bit-exact comparison, so that -0 differs from +0.
 testing::AssertionResult sameBits(Extended actual, Extended expected)
@@ -170,7 +139,7 @@ TEST_P(DecimalFormTest, Fields)
     EXPECT_STREQ(form.digits, c.digits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DecimalFormTest, testing::ValuesIn(kDecimalFormCases), caseName<DecimalFormCase>);
+INSTANTIATE_TEST_SUITE_P(Table, DecimalFormTest, testing::ValuesIn(kDecimalFormCases), rowname::of<DecimalFormCase>);
 
 // Precision 18 with 2, 4 and 18 decimals. Values are exact: quotients rounded
 // once, and the values that ParseNumber gives for the texts named.
@@ -229,7 +198,7 @@ TEST_P(FormatFixedTest, TwoFourAndEighteenDecimals)
     EXPECT_EQ(FormatFixed(c.x, 18, 18), c.eighteen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatFixedTest, testing::ValuesIn(kFixedCases), caseName<FixedCase>);
+INSTANTIATE_TEST_SUITE_P(Table, FormatFixedTest, testing::ValuesIn(kFixedCases), rowname::of<FixedCase>);
 
 struct FixedOtherCase {
     const char* name;
@@ -265,7 +234,7 @@ TEST_P(FormatFixedOtherTest, Text)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatFixedOtherTest, testing::ValuesIn(kFixedOtherCases),
-                         caseName<FixedOtherCase>);
+                         rowname::of<FixedOtherCase>);
 
 struct ParseCase {
     const char* name;
@@ -313,7 +282,7 @@ TEST_P(ParseAcceptedTest, Value)
     EXPECT_TRUE(sameBits(ParseNumber(c.text), c.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseAcceptedTest, testing::ValuesIn(kAcceptedCases), caseName<ParseCase>);
+INSTANTIATE_TEST_SUITE_P(Table, ParseAcceptedTest, testing::ValuesIn(kAcceptedCases), rowname::of<ParseCase>);
 
 struct RejectedCase {
     const char* name;
@@ -356,7 +325,7 @@ TEST_P(ParseRejectedTest, ThrowsWithTheWholeText)
     EXPECT_EQ(parseError(GetParam().text), notANumber(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseRejectedTest, testing::ValuesIn(kRejectedCases), caseName<RejectedCase>);
+INSTANTIATE_TEST_SUITE_P(Table, ParseRejectedTest, testing::ValuesIn(kRejectedCases), rowname::of<RejectedCase>);
 
 TEST_F(FrenchSeparators, ParseMessagesAreTheFrenchOnes)
 {
@@ -367,7 +336,7 @@ TEST_F(FrenchSeparators, ParseMessagesAreTheFrenchOnes)
 
 TEST(ParseNumberTest, FollowsTheCurrentDecimalSeparator)
 {
-    const SeparatorsScope separators('.', ',');
+    const ScopedSeparators separators('.', ',');
     EXPECT_EQ(ParseNumber("1.5"), 1.5L);
     EXPECT_THROW(ParseNumber("1,5"), EConvertError);
 }
@@ -449,11 +418,11 @@ TEST_P(FormatPatternTest, Text)
     EXPECT_EQ(FormatPattern(c.pattern, c.x), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatPatternTest, testing::ValuesIn(kPatternCases), caseName<PatternCase>);
+INSTANTIATE_TEST_SUITE_P(Table, FormatPatternTest, testing::ValuesIn(kPatternCases), rowname::of<PatternCase>);
 
 TEST(FormatPatternLimitsTest, NulSeparatorWritesNothing)
 {
-    const SeparatorsScope separators(',', '\0');
+    const ScopedSeparators separators(',', '\0');
     EXPECT_EQ(FormatPattern(kKilobytes, 1234567.0L), "1234567 KB");
 }
 
@@ -496,6 +465,6 @@ TEST_P(FormatTemplateTest, Text)
     EXPECT_EQ(FormatTemplate(c.tmpl, c.n), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatTemplateTest, testing::ValuesIn(kTemplateCases), caseName<TemplateCase>);
+INSTANTIATE_TEST_SUITE_P(Table, FormatTemplateTest, testing::ValuesIn(kTemplateCases), rowname::of<TemplateCase>);
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "engine/errorbox.h"
 #include "engine/errors.h"
+#include "support/recordingboxes.h"
 
 namespace {
 
@@ -38,18 +38,12 @@ TEST(GeneralErrorTest, FinalStopRule)
 
 TEST(GeneralErrorTest, ShownUnderTheApplicationTitleWithTheErrorIcon)
 {
-    struct Boxes : MessageBoxService {
-        std::vector<std::string> shown;
-        void show(const std::string& text, const std::string& caption, MessageIcon icon) override
-        {
-            EXPECT_EQ(caption, "Calc Velmo");
-            EXPECT_EQ(icon, MessageIcon::Error);
-            shown.push_back(text);
-        }
-    } boxes;
+    RecordingBoxes boxes;
     ShowGeneralError(boxes, EOverflow().message());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0], "D\xE9" "bordement en virgule flottante.");
+    EXPECT_EQ(boxes.shown[0].text, "D\xE9" "bordement en virgule flottante.");
+    EXPECT_EQ(boxes.shown[0].caption, "Calc Velmo");
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #include "engine/errors.h"
 #include "engine/fpenv.h"
 #include "engine/power.h"
+#include "support/rowname.h"
 
 namespace {
+
+using rowname::PrintTo;
 
 enum class Outcome { Exact, Digits, InvalidOp, ZeroDivide, Overflow };
 
@@ -133,8 +136,7 @@ TEST_P(PuissanceTest, GivesItsResultOrError)
     check(c, [&] { return Puissance(c.base, c.exponent); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PuissanceTest, testing::ValuesIn(kPowerCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PuissanceTest, testing::ValuesIn(kPowerCases), rowname::of<PowerCase>);
 
 TEST(PuissanceEntiereTest, NegativePowerIsOneReciprocalOfThePositivePower)
 {
@@ -185,8 +187,7 @@ TEST_P(RacineCarreeTest, GivesItsResultOrError)
     check(c, [&] { return RacineCarree(c.base); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RacineCarreeTest, testing::ValuesIn(kSquareRootCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RacineCarreeTest, testing::ValuesIn(kSquareRootCases), rowname::of<PowerCase>);
 
 // Distance in units in the last place of expected, for finite positive values.
 long double ulpDistance(Extended actual, Extended expected)

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "platform/cp1252.h"
+#include "support/rowname.h"
 
 namespace {
 
 using namespace std::string_view_literals;
+using rowname::PrintTo;
 
 // utf8 ⇄ bytes; a one-way row only checks utf8 → bytes.
 struct Cp1252Case {
@@ -58,8 +60,7 @@ TEST_P(Cp1252Test, Converts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Cp1252Test, testing::ValuesIn(kCp1252Cases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Cp1252Test, testing::ValuesIn(kCp1252Cases), rowname::of<Cp1252Case>);
 
 TEST(Cp1252ConverterTest, LoneSurrogatesAreOneCharacterEach)
 {
@@ -133,7 +134,6 @@ TEST_P(Cp1252ByteTest, OfOneCodePoint)
     EXPECT_EQ(cp1252Byte(GetParam().point), GetParam().byte);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Cp1252ByteTest, testing::ValuesIn(kByteCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Cp1252ByteTest, testing::ValuesIn(kByteCases), rowname::of<ByteCase>);
 
 }  // namespace
