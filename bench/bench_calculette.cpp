@@ -7,8 +7,8 @@
 #include "engine/calculette.h"
 #include "engine/fpenv.h"
 #include "engine/guard.h"
-#include "engine/separators.h"
 #include "engine/stringdisplay.h"
+#include "tests/support/scopedseparators.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Machine {
 void typedCalculation(benchmark::State& state)
 {
     fpu::initialise();
-    LocaleDecimalSeparator = ',';
+    const ScopedSeparators french(',', ' ');
     Machine m;
     for (auto _ : state) {
         m.calc.PaveNumerique("1");

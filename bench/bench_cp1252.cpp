@@ -11,7 +11,6 @@
 #include "engine/calculette.h"
 #include "engine/fpenv.h"
 #include "engine/guard.h"
-#include "engine/separators.h"
 #include "platform/cp1252.h"
 
 namespace {

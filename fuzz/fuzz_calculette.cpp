@@ -17,9 +17,9 @@
 #include "engine/errors.h"
 #include "engine/fpenv.h"
 #include "engine/guard.h"
-#include "engine/separators.h"
 #include "engine/stringdisplay.h"
 #include "fuzz/check.h"
+#include "tests/support/scopedseparators.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ enum Key : std::uint8_t {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fpu::initialise();
-    LocaleDecimalSeparator = ',';
+    const ScopedSeparators french(',', ' ');
     StringDisplay display;
     Ports ports;
     Calculette calc(display, ports, ports, ports);

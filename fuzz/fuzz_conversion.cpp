@@ -20,8 +20,8 @@
 #include "engine/conversion.h"
 #include "engine/errors.h"
 #include "engine/fpenv.h"
-#include "engine/separators.h"
 #include "fuzz/check.h"
+#include "tests/support/scopedseparators.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                          size - kHeaderSize)
                                       : std::string_view();
 
-    LocaleDecimalSeparator = (header[0] & 1) ? '.' : ',';
+    const ScopedSeparators separators((header[0] & 1) ? '.' : ',', ' ');
     std::uint64_t significand;
     std::uint16_t signExponent;
     std::memcpy(&significand, header + 1, 8);
