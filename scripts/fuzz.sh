@@ -17,38 +17,48 @@ build=$(cd "$build" && pwd)
 # target and the largest input it is given (a help file needs room).
 targets=(conversion:8192 calculette:4096 outline:16384 chm:65536 jpeg:16384)
 
-mkdir -p "$build/artifacts" "$build/logs"
+# Each target runs in libFuzzer's fork mode, which goes on after a finding and
+# keeps every input that crashed, leaked, ran out of memory or timed out.
+rm -rf "$build/artifacts"
+mkdir -p "$build/logs"
 pids=()
 for entry in "${targets[@]}"; do
   name=${entry%%:*}
   maxlen=${entry##*:}
   # New inputs go to the build folder; the committed seeds are only read.
-  mkdir -p "$build/corpus/$name"
+  mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
   QT_QPA_PLATFORM=offscreen TMPDIR="$build" \
-    "$build/bin/fuzz_$name" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
+    "$build/bin/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
+      -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$build/artifacts/$name/" \
       "$build/corpus/$name" "fuzz/corpus/$name" >"$build/logs/$name.log" 2>&1 &
   pids+=($!)
 done
 
 status=0
-printf '%-12s %-8s %12s %8s %8s\n' target result executions cov ft
+printf '%-12s %-8s %12s %8s %8s %s\n' target result executions cov ft findings
 for i in "${!targets[@]}"; do
   name=${targets[$i]%%:*}
   log="$build/logs/$name.log"
-  if wait "${pids[$i]}"; then result=ok; else result=FAILED; status=1; fi
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
-  ft=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
-  printf '%-12s %-8s %12s %8s %8s\n' "$name" "$result" "${runs:-?}" "${cov:-?}" "${ft:-?}"
+  code=0
+  wait "${pids[$i]}" || code=$?
+  findings=$(find "$build/artifacts/$name" -type f | wc -l)
+  if [ "$code" -eq 0 ] && [ "$findings" -eq 0 ]; then result=ok; else result=FAILED; status=1; fi
+  # The last progress line: "#<executions>: cov: <n> ft: <n> ...".
+  last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -1 || true)
+  runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
+  cov=$(grep -oE 'cov: [0-9]+' <<<"$last" | cut -d' ' -f2)
+  ft=$(grep -oE 'ft: [0-9]+' <<<"$last" | cut -d' ' -f2)
+  printf '%-12s %-8s %12s %8s %8s %s\n' "$name" "$result" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$findings"
 done
 if [ $status -ne 0 ]; then
   for i in "${!targets[@]}"; do
     name=${targets[$i]%%:*}
-    if grep -qE 'ERROR|invariant broken|deadly signal' "$build/logs/$name.log"; then
-      echo "--- $name: $build/logs/$name.log"
-      grep -E 'ERROR|invariant broken|SUMMARY|Test unit written' "$build/logs/$name.log" | head -5
-    fi
+    for artifact in "$build/artifacts/$name"/*; do
+      [ -e "$artifact" ] && echo "$name found $(basename "$artifact"); to see it: $build/bin/fuzz_$name $artifact"
+    done
   done
 fi
+# The help files that crashed readers left behind.
+rm -f "$build"/velmo-fuzz-chm-*.chm
 exit $status
