@@ -140,6 +140,17 @@ TEST(CalculetteTest, WarningResetsTheCalculation)
     EXPECT_EQ(h.calc.EcranAVider, 1);
 }
 
+// Separateur is the locale's decimal separator when the calculator was made;
+// a later change of the process-wide value does not reach the display entry.
+TEST(CalculetteTest, SeparatorIsTheOneOfCreation)
+{
+    CalculetteHarness h;
+    const ScopedSeparators later('.', ',');
+    h.run("1 , 5");
+    EXPECT_EQ(h.calc.Separateur, ',');
+    EXPECT_EQ(h.shown(), "1,5");
+}
+
 TEST(CalculetteTest, UncaughtFaultLeavesTheOperationForRetry)
 {
     CalculetteHarness h;
