@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/calculette.h"
+#include "engine/errorbox.h"
 #include "engine/errors.h"
 #include "engine/fpenv.h"
 #include "engine/guard.h"
@@ -35,6 +36,15 @@ struct Ports : DecimalsButtons, ClipboardPort, MessageBoxService {
     }
     int mode = 0;
     std::string clipboard;
+};
+
+// The general error box: every message it gets ends with a stop, under the title.
+struct GeneralBoxes : MessageBoxService {
+    void show(const std::string& text, const std::string& caption, MessageIcon icon) override
+    {
+        FUZZ_CHECK(!text.empty() && text.back() == '.');
+        FUZZ_CHECK(caption == kApplicationTitle && icon == MessageIcon::Error);
+    }
 };
 
 bool endsWith(std::string_view text, std::string_view end)
@@ -81,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScopedSeparators french(',', ' ');
     StringDisplay display;
     Ports ports;
+    GeneralBoxes general;
     Calculette calc(display, ports, ports, ports);
     display.onChange = [&] { calc.EcranChange(); };
     calc.RazEcran();
@@ -121,7 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ports.clipboard.assign(reinterpret_cast<const char*>(data) + i + 1, taken);
             i += taken;
         }
-        guardedWith(handler, [](const std::string& message) { FUZZ_CHECK(isCalculatorMessage(message)); });
+        guardedWith(handler, [&](const std::string& message) {
+            FUZZ_CHECK(isCalculatorMessage(message));
+            ShowGeneralError(general, message);
+        });
         checkState(calc, display);
     }
     return 0;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// ParseNumber and FormatFixed over arbitrary bytes and 80-bit patterns.
+// ParseNumber, FormatFixed and the size texts over arbitrary bytes and 80-bit patterns.
 //
 // Input: a 15-byte header (missing bytes count as 0), then the text to parse.
 //   byte 0       bit 0: ',' or '.' as the decimal separator
@@ -10,7 +10,10 @@
 // invalid, zero-divide or overflow flag; ParseNumber restores the caller's
 // control word with clear flags, and either gives a finite value or throws
 // EConvertError with the whole text in its message; a text of
-// FormatFixed(x, 18, 18) that ParseNumber reads formats back to itself.
+// FormatFixed(x, 18, 18) that ParseNumber reads formats back to itself. The
+// text also serves as a pattern for FormatPattern, which refuses only patterns
+// longer than 224 characters and leaves the unit as FormatFixed does, and as a
+// template for FormatTemplate, which never fails and copies a text without '%'.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -94,6 +97,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Extended value = 0;
     parseChecked(text, cw, value);
+
+    fpu::initialise();
+    try {
+        (void)FormatPattern(text, x);
+        FUZZ_CHECK(text.size() <= 224);
+    } catch (const EConvertError& e) {
+        FUZZ_CHECK(text.size() > 224 && e.message() == "Cha\xEEne de format trop longue");
+    }
+    FUZZ_CHECK((fpu::controlWord() & kControlWordMask) == (fpu::kControlWord & kControlWordMask));
+    FUZZ_CHECK((fpu::statusWord() & kErrorFlags) == 0);
+    std::int64_t n;
+    std::memcpy(&n, header + 1, sizeof n);
+    const std::string filled = FormatTemplate(text, n);
+    FUZZ_CHECK(text.find('%') != std::string_view::npos || filled == text);
 
     const std::string shown = formatChecked(x, 18, 18);
     if (shown != "INF" && shown != "-INF" && shown != "NAN") {
