@@ -269,6 +269,9 @@ const ParseCase kAcceptedCases[] = {
     {"NulEndsTheText", "12\0abc"s, 12.0L},
     {"NulAfterSpaces", "7  \0 x"s, 7.0L},
     {"MegabyteOfZeros", std::string(1 << 20, '0'), 0.0L},
+    // Zeros before the first other digit, in the integer part and after the separator.
+    {"ZerosAroundTheSeparator", "00,0005", 0x8.3126E978D4FDF3Bp-14L},
+    {"MinusZeros", "-000", -0.0L},
     {"LeadingZerosDoNotOverflow", std::string(6000, '0') + "12,5", 12.5L},
     // Far more fraction digits than any power of ten reaches.
     {"MegabyteFraction", "0," + std::string(1 << 20, '0') + "1", 0.0L},
@@ -315,6 +318,9 @@ const RejectedCase kRejectedCases[] = {
     // bring the value back into range.
     {"FiveThousandDigits", std::string(5000, '7')},
     {"FiveThousandDigitsAroundSeparator", std::string(2500, '1') + "," + std::string(2500, '1')},
+    // The text that follows an overflow is not a number either.
+    {"OverflowThenJunk", std::string(5000, '7') + "x"},
+    {"OverflowThenSecondSeparator", std::string(5000, '7') + ",1,"},
     {"NulInsideGarbage", "a\0 1"s},
 };
 
