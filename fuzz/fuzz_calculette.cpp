@@ -4,7 +4,7 @@
 // Input: one byte per key (the byte modulo the number of keys); a paste takes
 // the next byte as a length and that many bytes as the clipboard's text.
 // Invariants after every key: the flags hold 0 or 1, the display is never
-// empty and has no leading "0" before a digit, the operator code is one of the
+// empty, holds no NUL and has no leading "0" before a digit, the operator code is one of the
 // buttons', no register is infinite or NaN, the unit has the calculator's
 // control word and no invalid, zero-divide or overflow flag, and every error
 // that reaches the box is one of the calculator's own.
@@ -69,7 +69,7 @@ void checkState(const Calculette& calc, const StringDisplay& display)
 {
     FUZZ_CHECK(isFlag(calc.PremierSaisi) && isFlag(calc.SecondSaisi) && isFlag(calc.EcranAVider));
     const std::string& text = display.text();
-    FUZZ_CHECK(!text.empty());
+    FUZZ_CHECK(!text.empty() && text.find('\0') == std::string::npos);
     FUZZ_CHECK(!(text.size() >= 2 && text[0] == '0' && Calculette::IsChiffre(text[1])));
     FUZZ_CHECK(calc.Operateur <= kCodeXPowerY);
     FUZZ_CHECK(isFinite(calc.Nombre1) && isFinite(calc.Nombre2) && isFinite(calc.Resultat));

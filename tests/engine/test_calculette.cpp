@@ -247,11 +247,12 @@ TEST(CalculetteTest, PastedJunkNeverBreaksTheState)
         EXPECT_EQ(j.shown(), "4");
     }
 
-    // A NUL ends the number: what follows it is not read.
+    // A NUL ends the text: what follows it is neither shown nor read.
     CalculetteHarness n;
     n.run("4 +");
     n.clipboard = std::string("1\0" "2", 3);
     n.calc.PopUpCollerClick();
+    EXPECT_EQ(n.shown(), "1");
     n.press("=");
     EXPECT_EQ(n.shown(), "5");
 }
