@@ -3,11 +3,12 @@
 //
 // Input: one byte per key (the byte modulo the number of keys); a paste takes
 // the next byte as a length and that many bytes as the clipboard's text.
-// Invariants after every key: the flags hold 0 or 1, the display is never
-// empty, holds no NUL and has no leading "0" before a digit, the operator code is one of the
-// buttons', no register is infinite or NaN, the unit has the calculator's
-// control word and no invalid, zero-divide or overflow flag, and every error
-// that reaches the box is one of the calculator's own.
+// Invariants after every key: the flags hold 0 or 1; the display is never
+// empty, holds no NUL and has no leading "0" before a digit; the operator code
+// is one of the buttons'; no register is infinite or NaN; the unit has the
+// calculator's control word and no invalid, zero-divide or overflow flag; every
+// error that reaches a box is one of the calculator's own, and the general
+// error box shows it under the title with a final stop.
 #include <cstddef>
 #include <cstdint>
 #include <string>
