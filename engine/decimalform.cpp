@@ -19,7 +19,8 @@ constexpr int kFormDigits = 18;
 constexpr Extended kTenPow18 = 0xD.E0B6B3A76400000p+56L;
 
 // 19728 = floor(65536 * log10(2)): k * 19728 / 65536 estimates k * log10(2)
-// from below, so E falls one short when |x| lies just above a power of ten.
+// from below, so the estimate of the digits before the decimal point falls one
+// short when |x| lies just above a power of ten.
 constexpr int kLog10Of2Times65536 = 19728;
 
 // The integer value of r, an integral extended in [0, 10^18).

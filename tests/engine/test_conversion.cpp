@@ -119,7 +119,7 @@ const DecimalFormCase kDecimalFormCases[] = {
     {"Third", 0xA.AAAAAAAAAAAAAABp-5L, 18, 18, 0, 0, "333333333333333333"},
     {"LargestFinite", fromBits(0x7FFE, ~std::uint64_t{0}), 18, 2, 4933, 0, "118973149535723176"},
     {"SmallestNormal", fromBits(0x0001, std::uint64_t{1} << 63), 18, 9999, -4931, 0, "336210314311209351"},
-    // 2^-681: E comes out one too large and the raw digits begin with "0".
+    // 2^-681: the digit estimate comes out one too large and the raw digits begin with "0".
     {"LeadingZeroDigit", fromBits(15702, std::uint64_t{1} << 63), 18, 9999, -204, 0, "099671949510975675"},
     {"CarryOutOfFirstDigit", 999.5L, 18, 0, 4, 0, "1"},
     {"CarryAtPlaceZero", 0.5L, 18, 0, 1, 0, "1"},
@@ -157,7 +157,7 @@ const FixedCase kFixedCases[] = {
     {"TenThirds", 0xD.555555555555555p-2L, "3,33", "3,3333", "3,333333333333333330"},
     // <0,1> + <0,2>
     {"PointOnePlusPointTwo", 0x9.99999999999999Ap-5L, "0,30", "0,3000", "0,300000000000000000"},
-    // E falls one short: the extra division by 10 rounds ...043.5 to ...044.
+    // The digit estimate falls one short: the extra division by 10 rounds ...043.5 to ...044.
     {"FiveOverFortySix", 0xD.E9BD37A6F4DE9BDp-7L, "0,11", "0,1087", "0,108695652173913044"},
     {"ExactEighth", 0x8.000000000000000p-6L, "0,13", "0,1250", "0,125000000000000000"},
     {"FiveThousandths", 0xA.3D70A3D70A3D70Ap-11L, "0,01", "0,0050", "0,005000000000000000"},
@@ -261,7 +261,7 @@ const ParseCase kAcceptedCases[] = {
     {"UnderflowsToZero", "1E-4999", 0.0L},
     // One division by 10: the extended nearest to one tenth.
     {"OneTenth", "0,1", 0xC.CCCCCCCCCCCCCCDp-7L},
-    // Table A's 10^30 is rounded: one unit below the nearest to 10^-30.
+    // The table's 10^30 is rounded: one unit below the nearest to 10^-30.
     {"TenToMinus30", "1E-30", 0xA.2425FF75E14FC31p-103L},
     {"ExponentFormTenTo18", "1E0018", 0xD.E0B6B3A76400000p+56L},
     {"TenTo18", "1E18", 0xD.E0B6B3A76400000p+56L},
