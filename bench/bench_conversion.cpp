@@ -7,7 +7,7 @@
 #include "engine/conversion.h"
 #include "engine/errors.h"
 #include "engine/fpenv.h"
-#include "engine/separators.h"
+#include "tests/support/scopedseparators.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ BENCHMARK(parseFiveThousandDigits)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     fpu::initialise();
-    LocaleDecimalSeparator = ',';
-    LocaleThousandSeparator = ' ';
+    const ScopedSeparators french(',', ' ');
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

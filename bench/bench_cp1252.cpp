@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Speed of the Windows-1252 converter on megabyte texts, in both directions.
+// Speed of the Windows-1252 converter on megabyte texts, in both directions, and of the
+// calculator's steps on long texts when every display and clipboard access converts, as the window's do.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include <QString>
 
+#include "engine/calculette.h"
+#include "engine/fpenv.h"
+#include "engine/guard.h"
 #include "platform/cp1252.h"
 
 namespace {
@@ -58,6 +63,94 @@ void EncodeUnmapped(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kMegabyte));
 }
 BENCHMARK(EncodeUnmapped)->Unit(benchmark::kMillisecond);
+
+// The window's ports without the widgets: the display and the clipboard hold
+// QStrings and convert on every access, and a box converts its text.
+struct QtLikePorts : DisplayPort, DecimalsButtons, ClipboardPort, MessageBoxService {
+    std::string text() const override { return toCp1252(display); }
+    void setText(const std::string& text) override
+    {
+        if (text == this->text())
+            return;
+        display = fromCp1252(text);
+        if (calc)
+            calc->EcranChange();
+    }
+    void moveCaretToEnd() override {}
+    bool deuxDecimalesDown() const override { return false; }
+    bool quatreDecimalesDown() const override { return false; }
+    struct Clipboard : ClipboardPort {
+        std::string text() const override { return toCp1252(held); }
+        void setText(const std::string& text) override { held = fromCp1252(text); }
+        QString held;
+    } clipboard;
+    void show(const std::string& text, const std::string&, MessageIcon) override
+    {
+        benchmark::DoNotOptimize(fromCp1252(text));
+    }
+
+    QString display;
+    Calculette* calc = nullptr;
+};
+
+struct QtLikeMachine {
+    explicit QtLikeMachine(benchmark::State& state) : calc(ports, ports, ports.clipboard, ports)
+    {
+        fpu::initialise();
+        ports.calc = &calc;
+        calc.RazEcran();
+        std::string digits(static_cast<std::size_t>(state.range(0)), '0');
+        for (std::size_t i = 0; i < digits.size(); ++i)
+            digits[i] = static_cast<char>('1' + i % 9);
+        ports.clipboard.held = fromCp1252(digits);
+    }
+    QtLikePorts ports;
+    Calculette calc;
+};
+
+constexpr std::int64_t kTwentyMegabytes = 20 * static_cast<std::int64_t>(kMegabyte);
+
+void QtLikePaste(benchmark::State& state)
+{
+    QtLikeMachine m(state);
+    for (auto _ : state) {
+        m.calc.PopUpCollerClick();
+        state.PauseTiming();
+        m.calc.RazEcran();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(QtLikePaste)->Arg(kMegabyte)->Arg(kTwentyMegabytes)->Unit(benchmark::kMillisecond);
+
+void QtLikeOperator(benchmark::State& state)
+{
+    QtLikeMachine m(state);
+    m.calc.PopUpCollerClick();
+    for (auto _ : state)
+        runGuarded(m.ports, [&] { m.calc.Operation(kCodeAddition, false); });
+}
+BENCHMARK(QtLikeOperator)->Arg(kMegabyte)->Arg(kTwentyMegabytes)->Unit(benchmark::kMillisecond);
+
+void QtLikeBackspace(benchmark::State& state)
+{
+    QtLikeMachine m(state);
+    m.calc.PopUpCollerClick();
+    for (auto _ : state)
+        m.calc.RetourArriere();
+}
+BENCHMARK(QtLikeBackspace)->Arg(kMegabyte)->Arg(kTwentyMegabytes)->Unit(benchmark::kMillisecond);
+
+void QtLikeClear(benchmark::State& state)
+{
+    QtLikeMachine m(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.calc.PopUpCollerClick();
+        state.ResumeTiming();
+        m.calc.RemiseAZeroTotale();
+    }
+}
+BENCHMARK(QtLikeClear)->Arg(kMegabyte)->Arg(kTwentyMegabytes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,5 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Conversions between extended values and text (Windows-1252), digit for digit as specified.
+// Conversions between extended values and text (Windows-1252).
+//
+// Value to text: the value becomes 18 significant decimal digits (scaled by the
+// tables of powers of ten, rounded to an integer), which are rounded half up at
+// the asked decimal place; the digits are then laid out in fixed or exponent
+// form with the locale's decimal separator. Text to value: digits accumulate
+// as value * 10 + digit in extended precision, and the result is scaled once
+// by the power of ten that the exponent and the fraction digits give.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +24,10 @@ struct DecimalForm {
 
 inline constexpr std::int16_t kDecimalFormInfinity = 32767;
 inline constexpr std::int16_t kDecimalFormNaN = -32768;
+
+// "INF", "-INF" or "NAN" for the form of an infinity or a NaN, the texts every
+// conversion writes for them; nullptr for any other form.
+const char* specialValueText(const DecimalForm& form) noexcept;
 
 // 5120 = 10 * 512: one past the reach of the tables of powers of ten.
 inline constexpr int kScaleLimit = 5120;

@@ -19,7 +19,8 @@ constexpr int kFormDigits = 18;
 constexpr Extended kTenPow18 = 0xD.E0B6B3A76400000p+56L;
 
 // 19728 = floor(65536 * log10(2)): k * 19728 / 65536 estimates k * log10(2)
-// from below, so E falls one short when |x| lies just above a power of ten.
+// from below, so the estimate of the digits before the decimal point falls one
+// short when |x| lies just above a power of ten.
 constexpr int kLog10Of2Times65536 = 19728;
 
 // The integer value of r, an integral extended in [0, 10^18).
@@ -44,11 +45,20 @@ void trimTrailingZeros(char* digits, int count) noexcept
 
 } // namespace
 
+const char* specialValueText(const DecimalForm& form) noexcept
+{
+    if (form.exponent == kDecimalFormInfinity)
+        return form.negative ? "-INF" : "INF";
+    if (form.exponent == kDecimalFormNaN)
+        return "NAN";
+    return nullptr;
+}
+
 DecimalForm ToDecimalForm(Extended x, int precision, int decimals) noexcept
 {
     DecimalForm form{};  // zero: exponent 0, not negative, no digits
 
-    // Steps 1 and 2: zero (denormals included), infinity, NaN.
+    // Zero (denormals included), infinity and NaN have no digits.
     switch (kindOf(x)) {
     case ExtendedKind::Zero:
         return form;
@@ -77,23 +87,23 @@ DecimalForm ToDecimalForm(Extended x, int precision, int decimals) noexcept
         significand <<= shift;
     }
 
-    // Step 3: the estimate E of the digits before the decimal point. The shift
-    // is an arithmetic one, so the quotient is taken toward minus infinity.
+    // e estimates the number of digits before the decimal point. The shift is
+    // an arithmetic one, so the quotient is taken toward minus infinity.
     const int k = field - kExponentBias;
     int e = ((k * kLog10Of2Times65536) >> 16) + 1;
 
-    // Step 4: |x| scaled to about 18 integer digits, then made integral.
+    // |x| scaled to about 18 integer digits, then made integral.
     const Extended magnitude = fromBits(static_cast<std::uint16_t>(field), significand);
     Extended s = fpu::raw::roundToInteger(ScaleByPowerOfTen(magnitude, kFormDigits - e));
 
-    // Step 5: E was one short; the rounded integer is divided and rounded again.
+    // e was one short: the rounded integer is divided by 10 and rounded again.
     if (s >= kTenPow18) {
         s = fpu::raw::div(s, 10.0L);
         ++e;
     }
 
-    // Step 6: the 18 raw digits of r. E one short gives s < 2 * 10^18, so s / 10
-    // cannot round up to 10^18 here.
+    // The 18 raw digits of the integer. e one short gives s < 2 * 10^18, so
+    // s / 10 cannot round up to 10^18 here.
     std::uint64_t r = integerValue(fpu::raw::roundToInteger(s));
     assert(r < 1000000000000000000u);
     char raw[kFormDigits];
@@ -102,18 +112,20 @@ DecimalForm ToDecimalForm(Extended x, int precision, int decimals) noexcept
         r /= 10;
     }
 
-    // Step 7: nothing remains at the place that D asks for.
+    // n counts the digits up to the asked decimal place. Below 0 even the
+    // first digit lies past it, so the value rounds to a zero.
     long long n = static_cast<long long>(e) + decimals;
     if (n < 0)
         return form;
 
-    // Step 8: every raw digit is kept.
+    // At most `precision` of them are kept: all 18 raw digits ...
     n = std::min<long long>(n, precision);
     if (n >= kFormDigits) {
         std::copy(raw, raw + kFormDigits, form.digits);
         trimTrailingZeros(form.digits, kFormDigits);
     } else if (raw[n] >= '5') {
-        // Step 9: half up at digit n; a carry out of the first digit gives "1".
+        // ... or n digits rounded half up on digit n + 1; a carry out of the
+        // first digit gives "1" one place higher ...
         int last = static_cast<int>(n) - 1;
         while (last >= 0 && raw[last] == '9')
             --last;
@@ -127,14 +139,14 @@ DecimalForm ToDecimalForm(Extended x, int precision, int decimals) noexcept
             form.digits[last + 1] = '\0';
         }
     } else {
-        // Step 10: truncation at digit n; all-zero digits are a zero.
+        // ... or n digits cut off; all-zero digits are a zero.
         std::copy(raw, raw + n, form.digits);
         trimTrailingZeros(form.digits, static_cast<int>(n));
         if (form.digits[0] == '\0')
             return form;
     }
 
-    // Step 11.
+    // A value with digits keeps its exponent and sign.
     form.exponent = static_cast<std::int16_t>(e);
     form.negative = signBit(x) ? 1 : 0;
     return form;
@@ -149,10 +161,8 @@ std::string FormatFixed(Extended x, int precision, int decimals)
     const int m = std::clamp(decimals, 0, kFormDigits);
     const DecimalForm form = ToDecimalForm(x, p, m);
 
-    if (form.exponent == kDecimalFormInfinity)
-        return form.negative ? "-INF" : "INF";
-    if (form.exponent == kDecimalFormNaN)
-        return "NAN";
+    if (const char* special = specialValueText(form))
+        return special;
 
     const std::string_view digits(form.digits);
     const int exponent = form.exponent;

@@ -41,10 +41,8 @@ std::string FormatPattern(std::string_view pattern, Extended x)
 
     // x rounded to an integer, half up at the units after the 18-digit rounding.
     const DecimalForm form = ToDecimalForm(x, 18, 0);
-    if (form.exponent == kDecimalFormInfinity)
-        return form.negative ? "-INF" : "INF";
-    if (form.exponent == kDecimalFormNaN)
-        return "NAN";
+    if (const char* special = specialValueText(form))
+        return special;
 
     // Its digits; a zero has none. Past 18 digits the places are filled with "0".
     std::string integer(form.digits);

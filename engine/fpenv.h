@@ -17,9 +17,11 @@
 
 namespace fpu {
 
-// 0x1332 with the invalid, zero-divide and overflow conditions masked as well:
-// bits 0-5 masks, bits 8-9 precision control 3 (64 bits), bits 10-11 rounding 0
-// (nearest, ties to even), bit 12 infinity control.
+// The calculator's control word, which ParseNumber also loads for itself:
+// 0x1332 with the invalid, zero-divide and overflow conditions masked as well.
+// Bits 0-5 masks, bits 8-9 precision control 3 (64 bits), bits 10-11 rounding 0
+// (nearest, ties to even), bit 12 infinity control. Bit 6 reads back as 1
+// whatever is written, so compare control words with it masked.
 inline constexpr std::uint16_t kControlWord = 0x133F;
 
 // Status word bits.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Display text to extended value, digit by digit under a control word of its own.
+// Display text to extended value, digit by digit under the calculator's control word.
 #include "engine/conversion.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <string>
 
 #include "engine/errors.h"
 #include "engine/fpenv.h"
@@ -11,17 +13,15 @@
 
 namespace {
 
-// Every condition masked, 64-bit significand, rounding to nearest: a parse
-// never traps, and an overflow shows only in the flags tested at the end.
-constexpr std::uint16_t kParseControlWord = 0x133F;
-
 // Exponent digits stop being read once e reaches this bound.
 constexpr int kExponentBound = 500;
 
 bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-// Steps 2 to 9 on text that ends at its first NUL. Returns false where the
-// text is not a number; the caller tests the flags.
+// Reads text that ends at its first NUL: blanks, an optional sign, digits with
+// at most one separator, an optional exponent, blanks. Returns false where the
+// text is not a number, or where its digits alone overflow (a text that the
+// flags would reject anyway); the caller tests the flags for the rest.
 bool parseDigits(std::string_view s, Extended& value) noexcept
 {
     const std::size_t size = s.size();
@@ -35,15 +35,27 @@ bool parseDigits(std::string_view s, Extended& value) noexcept
         ++i;
     }
 
-    // Two roundings per digit: v * 10, then + digit. Once v has overflowed to
-    // infinity it stays there, so megabytes of digits cost no more than a pass.
+    // The digits accumulate with two roundings per digit: v * 10, then + digit.
+    // While v is zero a '0' leaves it zero, so leading zeros are only counted;
+    // once v has overflowed the text is rejected whatever follows, so the scan
+    // stops there. Megabytes of digits thus cost one scan at most.
+    constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
     Extended v = 0.0L;
     bool consumed = false;
+    bool overflowed = false;
     auto readDigits = [&] {
         const std::size_t start = i;
+        if (v == 0.0L) {
+            while (i < size && s[i] == '0')
+                ++i;
+        }
         while (i < size && isDigit(s[i])) {
             v = fpu::raw::add(fpu::raw::mul(v, 10.0L), static_cast<Extended>(s[i] - '0'));
             ++i;
+            if (v == kInfinity) {
+                overflowed = true;
+                break;
+            }
         }
         consumed = consumed || i > start;
         return i - start;
@@ -51,12 +63,12 @@ bool parseDigits(std::string_view s, Extended& value) noexcept
 
     readDigits();
     std::size_t fractionDigits = 0;
-    if (i < size && s[i] == LocaleDecimalSeparator) {
+    if (!overflowed && i < size && s[i] == LocaleDecimalSeparator) {
         ++i;
         consumed = true;
         fractionDigits = readDigits();
     }
-    if (!consumed)
+    if (overflowed || !consumed)
         return false;
 
     // e < 500 before each digit, so e never exceeds 4999.
@@ -90,6 +102,19 @@ bool parseDigits(std::string_view s, Extended& value) noexcept
     return true;
 }
 
+// "'text' n'est pas une valeur en virgule flottante correcte", built in one
+// allocation: text may be megabytes long.
+std::string notANumberMessage(std::string_view text)
+{
+    constexpr std::string_view kTail = "' n'est pas une valeur en virgule flottante correcte";
+    std::string message;
+    message.reserve(1 + text.size() + kTail.size());
+    message += '\'';
+    message += text;
+    message += kTail;
+    return message;
+}
+
 } // namespace
 
 Extended ParseNumber(std::string_view text)
@@ -98,13 +123,16 @@ Extended ParseNumber(std::string_view text)
     Extended value = 0.0L;
     bool valid;
     {
-        const fpu::ControlWordScope scope(kParseControlWord);
+        // The calculator's own control word (every condition masked, 64-bit
+        // significand, rounding to nearest) whatever the caller's: a parse
+        // never traps, and an overflow shows only in the flags tested here.
+        const fpu::ControlWordScope scope(fpu::kControlWord);
         valid = parseDigits(number, value);
         // The flags are cumulative since the scope cleared them: an overflow
         // while the digits were read counts as much as one in the scaling.
         valid = valid && (fpu::statusWord() & (fpu::kInvalid | fpu::kOverflow)) == 0;
     }
     if (!valid)
-        throw EConvertError("'" + std::string(text) + "' n'est pas une valeur en virgule flottante correcte");
+        throw EConvertError(notANumberMessage(text));
     return value;
 }

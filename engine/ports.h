@@ -5,9 +5,10 @@
 
 #include <string>
 
-// The display line. setText does nothing when the text is unchanged;
-// otherwise it changes the text and notifies the calculator (EcranChange)
-// before it returns.
+// The display line. It keeps a text only up to its first NUL, as an edit
+// control does, so what it shows is what ParseNumber reads. setText does
+// nothing when the kept text is unchanged; otherwise it changes the text and
+// notifies the calculator (EcranChange) before it returns.
 class DisplayPort {
 public:
     virtual ~DisplayPort() = default;

@@ -5,13 +5,15 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/ports.h"
 
 // Runs onChange (normally Calculette::EcranChange) after every real change.
-// Like an edit control, setting the text puts the caret at its start, so the
-// caret is at the end only when the calculator moved it there.
+// Like an edit control, it keeps the text up to its first NUL, and setting the
+// text puts the caret at its start, so the caret is at the end only when the
+// calculator moved it there.
 class StringDisplay : public DisplayPort {
 public:
     std::function<void()> onChange;
@@ -20,9 +22,10 @@ public:
 
     void setText(const std::string& text) override
     {
-        if (text == m_text)
+        const std::string_view kept = std::string_view(text).substr(0, text.find('\0'));
+        if (kept == m_text)
             return;
-        m_text = text;
+        m_text = kept;
         m_caret = 0;
         if (onChange)
             onChange();

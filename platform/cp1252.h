@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The one converter between the engine's Windows-1252 text and QString.
+// The one converter between the engine's Windows-1252 text and the system's Unicode text.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -15,3 +16,7 @@ QString fromCp1252(const std::string& bytes);
 // Windows-1252 byte (a surrogate pair counts as one, a lone surrogate too)
 // becomes "?"; U+0081, U+008D, U+008F, U+0090 and U+009D give back their byte.
 std::string toCp1252(const QString& text);
+
+// The Windows-1252 byte of the code point c; nullopt when there is none (the
+// C1 controls U+0080 to U+009F have none, the five undefined ones included).
+std::optional<char> cp1252Byte(char32_t c) noexcept;

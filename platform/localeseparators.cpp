@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Locale separators through newlocale, nl_langinfo_l and glibc iconv.
+// Locale separators through newlocale, nl_langinfo_l, glibc iconv and the Windows-1252 converter.
 #include "platform/localeseparators.h"
 
 #include <iconv.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/separators.h"
+#include "platform/cp1252.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
     const iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
-    // A single character of any codeset decodes to at most one UTF-32 unit per
-    // input byte, and encodes to at most 4 bytes: room for both directions.
+    // Each input byte decodes to at most one UTF-32 unit of 4 bytes.
     std::string output(4 * input.size() + 4, '\0');
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
@@ -48,16 +48,6 @@ std::optional<char32_t> singleCharacter(std::string_view value, const char* code
         return std::nullopt;
     const auto byte = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>((*utf32)[i])); };
     return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
-}
-
-std::optional<char> cp1252Byte(char32_t c)
-{
-    const char utf32[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                           static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 24) & 0xFF)};
-    const std::optional<std::string> byte = convert("WINDOWS-1252", "UTF-32LE", std::string_view(utf32, 4));
-    if (!byte || byte->size() != 1)
-        return std::nullopt;
-    return (*byte)[0];
 }
 
 } // namespace

@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils appstream binutils-mingw-w64-x86-64
   dpkg-dev lintian man-db
   fonts-wine fonts-dejavu-core
+  clang-14 libclang-rt-14-dev llvm-14
   locales
 )
 locales=(fr_FR.UTF-8 de_DE.UTF-8 en_US.UTF-8)

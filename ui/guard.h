@@ -1,27 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The one guard every handler runs through: an error that leaves it is shown, never propagated.
+// The window's guard: the engine's guard, with the mouse capture cancelled before the error box.
 #pragma once
 
-#include <exception>
 #include <string>
+#include <utility>
 
-#include "engine/errors.h"
+#include "engine/guard.h"
 #include "engine/ports.h"
 
 // Cancels the mouse capture, then shows the general error box.
 void reportHandlerError(MessageBoxService& boxes, const std::string& message) noexcept;
 
-// Runs handler; an Exception (or any standard exception) that leaves it is
-// shown in the general error box and the program goes on with the state the
-// failure left. Nothing crosses into Qt.
+// Runs handler through guardedWith; an error that leaves it is shown by
+// reportHandlerError. Nothing crosses into Qt.
 template <typename Handler>
 void guarded(MessageBoxService& boxes, Handler&& handler) noexcept
 {
-    try {
-        handler();
-    } catch (const Exception& e) {
-        reportHandlerError(boxes, e.message());
-    } catch (const std::exception& e) {
-        reportHandlerError(boxes, e.what());
-    }
+    guardedWith(std::forward<Handler>(handler),
+                [&boxes](const std::string& message) { reportHandlerError(boxes, message); });
 }

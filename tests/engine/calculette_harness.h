@@ -1,48 +1,31 @@
 // SPDX-License-Identifier: MIT
-// The calculator on a plain-string display, with fake decimals buttons, clipboard and boxes,
-// driven by key names.
+// The calculator on a plain-string display, with fake decimals buttons and clipboard and the
+// recording message boxes, driven by key names.
 #pragma once
 
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "engine/calculette.h"
-#include "engine/separators.h"
 #include "engine/stringdisplay.h"
+#include "support/recordingboxes.h"
+#include "support/scopedseparators.h"
 
-struct RecordedBox {
-    std::string text;
-    std::string caption;
-    MessageIcon icon;
-};
-
-class CalculetteHarness : public DecimalsButtons, public ClipboardPort, public MessageBoxService {
+class CalculetteHarness : public DecimalsButtons, public ClipboardPort {
 public:
     // Separators as in a French locale; the calculator copies the decimal one.
-    CalculetteHarness()
-        : m_savedDecimal(setSeparators(',', ' ')), calc(display, *this, *this, *this)
+    CalculetteHarness() : calc(display, *this, *this, boxes)
     {
         display.onChange = [this] { calc.EcranChange(); };
         calc.RazEcran();
-    }
-    ~CalculetteHarness() override
-    {
-        LocaleDecimalSeparator = m_savedDecimal.first;
-        LocaleThousandSeparator = m_savedDecimal.second;
     }
 
     bool deuxDecimalesDown() const override { return mode == 2; }
     bool quatreDecimalesDown() const override { return mode == 4; }
     std::string text() const override { return clipboard; }
     void setText(const std::string& text) override { clipboard = text; }
-    void show(const std::string& text, const std::string& caption, MessageIcon icon) override
-    {
-        boxes.push_back({text, caption, icon});
-    }
 
     // One key: a digit, "," for the separator, "neg", "pi", "phi", "+", "-", "*",
     // "/", "%", "sqrt", "sq", "pow", "=", "C", "bs", "d2", "d4", "dall" (the
@@ -83,22 +66,13 @@ public:
 
     std::string shown() const { return display.text(); }
 
-    int mode = 0;  // 0 all decimals, 2 or 4
-    std::string clipboard;
-    std::vector<RecordedBox> boxes;
-    StringDisplay display;
-
 private:
-    static std::pair<char, char> setSeparators(char decimal, char thousands)
-    {
-        std::pair<char, char> saved{LocaleDecimalSeparator, LocaleThousandSeparator};
-        LocaleDecimalSeparator = decimal;
-        LocaleThousandSeparator = thousands;
-        return saved;
-    }
-
-    std::pair<char, char> m_savedDecimal;
+    ScopedSeparators m_separators{',', ' '};
 
 public:
+    int mode = 0;  // 0 all decimals, 2 or 4
+    std::string clipboard;
+    RecordingBoxes boxes;
+    StringDisplay display;
     Calculette calc;
 };

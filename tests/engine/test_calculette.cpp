@@ -6,8 +6,11 @@
 
 #include "engine/errors.h"
 #include "calculette_harness.h"
+#include "support/rowname.h"
 
 namespace {
+
+using rowname::PrintTo;
 
 enum class Raises { Nothing, Convert, ZeroDivide, Overflow };
 
@@ -112,16 +115,15 @@ TEST_P(KeysTest, ShowsAndReports)
     }
     EXPECT_EQ(h.shown(), c.display);
     EXPECT_EQ(raised, c.raises);
-    ASSERT_EQ(static_cast<int>(h.boxes.size()), c.warnings);
-    for (const RecordedBox& box : h.boxes) {
+    ASSERT_EQ(static_cast<int>(h.boxes.shown.size()), c.warnings);
+    for (const RecordingBoxes::Box& box : h.boxes.shown) {
         EXPECT_EQ(box.text, "Entr\xE9" "e de la fonction incorrecte");
         EXPECT_EQ(box.caption, "Calculette");
         EXPECT_EQ(box.icon, MessageIcon::Warning);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeysTest, testing::ValuesIn(kKeysCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, KeysTest, testing::ValuesIn(kKeysCases), rowname::of<KeysCase>);
 
 TEST(CalculetteTest, WarningResetsTheCalculation)
 {
@@ -131,11 +133,22 @@ TEST(CalculetteTest, WarningResetsTheCalculation)
     h.run("2 + 4 neg");
     h.run("=");
     h.run("C 4 neg sqrt");
-    ASSERT_EQ(h.boxes.size(), 1u);
+    ASSERT_EQ(h.boxes.shown.size(), 1u);
     EXPECT_EQ(h.calc.Resultat, 0);
     EXPECT_EQ(h.calc.PremierSaisi, 0);
     EXPECT_EQ(h.calc.Operateur, 0);
     EXPECT_EQ(h.calc.EcranAVider, 1);
+}
+
+// Separateur is the locale's decimal separator when the calculator was made;
+// a later change of the process-wide value does not reach the display entry.
+TEST(CalculetteTest, SeparatorIsTheOneOfCreation)
+{
+    CalculetteHarness h;
+    const ScopedSeparators later('.', ',');
+    h.run("1 , 5");
+    EXPECT_EQ(h.calc.Separateur, ',');
+    EXPECT_EQ(h.shown(), "1,5");
 }
 
 TEST(CalculetteTest, UncaughtFaultLeavesTheOperationForRetry)
@@ -234,11 +247,12 @@ TEST(CalculetteTest, PastedJunkNeverBreaksTheState)
         EXPECT_EQ(j.shown(), "4");
     }
 
-    // A NUL ends the number: what follows it is not read.
+    // A NUL ends the text: what follows it is neither shown nor read.
     CalculetteHarness n;
     n.run("4 +");
     n.clipboard = std::string("1\0" "2", 3);
     n.calc.PopUpCollerClick();
+    EXPECT_EQ(n.shown(), "1");
     n.press("=");
     EXPECT_EQ(n.shown(), "5");
 }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,8 @@
 #include "engine/errors.h"
 #include "engine/fpenv.h"
 #include "engine/separators.h"
+#include "support/rowname.h"
+#include "support/scopedseparators.h"
 
 namespace {
 
@@ -22,49 +23,17 @@ using namespace std::string_literals;
 
 const Extended kInfinity = std::numeric_limits<Extended>::infinity();
 
+using rowname::PrintTo;
+
 // The separators of the examples: a comma and a space, restored afterwards.
-class SeparatorsScope {
-public:
-    SeparatorsScope(char decimal, char thousand)
-    {
-        LocaleDecimalSeparator = decimal;
-        LocaleThousandSeparator = thousand;
-    }
-    ~SeparatorsScope()
-    {
-        LocaleDecimalSeparator = m_decimal;
-        LocaleThousandSeparator = m_thousand;
-    }
-    SeparatorsScope(const SeparatorsScope&) = delete;
-    SeparatorsScope& operator=(const SeparatorsScope&) = delete;
-
-private:
-    char m_decimal = LocaleDecimalSeparator;
-    char m_thousand = LocaleThousandSeparator;
-};
-
 template <typename Param>
 class FrenchSeparatorsTest : public testing::TestWithParam<Param> {
-    SeparatorsScope m_separators{',', ' '};
+    ScopedSeparators m_separators{',', ' '};
 };
 
 class FrenchSeparators : public testing::Test {
-    SeparatorsScope m_separators{',', ' '};
+    ScopedSeparators m_separators{',', ' '};
 };
-
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
-
-// A failing row is reported by its name rather than its bytes.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 // Bit-exact comparison, so that -0 differs from +0.
 testing::AssertionResult sameBits(Extended actual, Extended expected)
@@ -150,7 +119,7 @@ const DecimalFormCase kDecimalFormCases[] = {
     {"Third", 0xA.AAAAAAAAAAAAAABp-5L, 18, 18, 0, 0, "333333333333333333"},
     {"LargestFinite", fromBits(0x7FFE, ~std::uint64_t{0}), 18, 2, 4933, 0, "118973149535723176"},
     {"SmallestNormal", fromBits(0x0001, std::uint64_t{1} << 63), 18, 9999, -4931, 0, "336210314311209351"},
-    // 2^-681: E comes out one too large and the raw digits begin with "0".
+    // 2^-681: the digit estimate comes out one too large and the raw digits begin with "0".
     {"LeadingZeroDigit", fromBits(15702, std::uint64_t{1} << 63), 18, 9999, -204, 0, "099671949510975675"},
     {"CarryOutOfFirstDigit", 999.5L, 18, 0, 4, 0, "1"},
     {"CarryAtPlaceZero", 0.5L, 18, 0, 1, 0, "1"},
@@ -170,7 +139,7 @@ TEST_P(DecimalFormTest, Fields)
     EXPECT_STREQ(form.digits, c.digits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DecimalFormTest, testing::ValuesIn(kDecimalFormCases), caseName<DecimalFormCase>);
+INSTANTIATE_TEST_SUITE_P(Table, DecimalFormTest, testing::ValuesIn(kDecimalFormCases), rowname::of<DecimalFormCase>);
 
 // Precision 18 with 2, 4 and 18 decimals. Values are exact: quotients rounded
 // once, and the values that ParseNumber gives for the texts named.
@@ -188,7 +157,7 @@ const FixedCase kFixedCases[] = {
     {"TenThirds", 0xD.555555555555555p-2L, "3,33", "3,3333", "3,333333333333333330"},
     // <0,1> + <0,2>
     {"PointOnePlusPointTwo", 0x9.99999999999999Ap-5L, "0,30", "0,3000", "0,300000000000000000"},
-    // E falls one short: the extra division by 10 rounds ...043.5 to ...044.
+    // The digit estimate falls one short: the extra division by 10 rounds ...043.5 to ...044.
     {"FiveOverFortySix", 0xD.E9BD37A6F4DE9BDp-7L, "0,11", "0,1087", "0,108695652173913044"},
     {"ExactEighth", 0x8.000000000000000p-6L, "0,13", "0,1250", "0,125000000000000000"},
     {"FiveThousandths", 0xA.3D70A3D70A3D70Ap-11L, "0,01", "0,0050", "0,005000000000000000"},
@@ -229,7 +198,7 @@ TEST_P(FormatFixedTest, TwoFourAndEighteenDecimals)
     EXPECT_EQ(FormatFixed(c.x, 18, 18), c.eighteen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatFixedTest, testing::ValuesIn(kFixedCases), caseName<FixedCase>);
+INSTANTIATE_TEST_SUITE_P(Table, FormatFixedTest, testing::ValuesIn(kFixedCases), rowname::of<FixedCase>);
 
 struct FixedOtherCase {
     const char* name;
@@ -265,7 +234,7 @@ TEST_P(FormatFixedOtherTest, Text)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatFixedOtherTest, testing::ValuesIn(kFixedOtherCases),
-                         caseName<FixedOtherCase>);
+                         rowname::of<FixedOtherCase>);
 
 struct ParseCase {
     const char* name;
@@ -292,7 +261,7 @@ const ParseCase kAcceptedCases[] = {
     {"UnderflowsToZero", "1E-4999", 0.0L},
     // One division by 10: the extended nearest to one tenth.
     {"OneTenth", "0,1", 0xC.CCCCCCCCCCCCCCDp-7L},
-    // Table A's 10^30 is rounded: one unit below the nearest to 10^-30.
+    // The table's 10^30 is rounded: one unit below the nearest to 10^-30.
     {"TenToMinus30", "1E-30", 0xA.2425FF75E14FC31p-103L},
     {"ExponentFormTenTo18", "1E0018", 0xD.E0B6B3A76400000p+56L},
     {"TenTo18", "1E18", 0xD.E0B6B3A76400000p+56L},
@@ -300,6 +269,9 @@ const ParseCase kAcceptedCases[] = {
     {"NulEndsTheText", "12\0abc"s, 12.0L},
     {"NulAfterSpaces", "7  \0 x"s, 7.0L},
     {"MegabyteOfZeros", std::string(1 << 20, '0'), 0.0L},
+    // Zeros before the first other digit, in the integer part and after the separator.
+    {"ZerosAroundTheSeparator", "00,0005", 0x8.3126E978D4FDF3Bp-14L},
+    {"MinusZeros", "-000", -0.0L},
     {"LeadingZerosDoNotOverflow", std::string(6000, '0') + "12,5", 12.5L},
     // Far more fraction digits than any power of ten reaches.
     {"MegabyteFraction", "0," + std::string(1 << 20, '0') + "1", 0.0L},
@@ -313,7 +285,7 @@ TEST_P(ParseAcceptedTest, Value)
     EXPECT_TRUE(sameBits(ParseNumber(c.text), c.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseAcceptedTest, testing::ValuesIn(kAcceptedCases), caseName<ParseCase>);
+INSTANTIATE_TEST_SUITE_P(Table, ParseAcceptedTest, testing::ValuesIn(kAcceptedCases), rowname::of<ParseCase>);
 
 struct RejectedCase {
     const char* name;
@@ -346,6 +318,9 @@ const RejectedCase kRejectedCases[] = {
     // bring the value back into range.
     {"FiveThousandDigits", std::string(5000, '7')},
     {"FiveThousandDigitsAroundSeparator", std::string(2500, '1') + "," + std::string(2500, '1')},
+    // The text that follows an overflow is not a number either.
+    {"OverflowThenJunk", std::string(5000, '7') + "x"},
+    {"OverflowThenSecondSeparator", std::string(5000, '7') + ",1,"},
     {"NulInsideGarbage", "a\0 1"s},
 };
 
@@ -356,7 +331,7 @@ TEST_P(ParseRejectedTest, ThrowsWithTheWholeText)
     EXPECT_EQ(parseError(GetParam().text), notANumber(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseRejectedTest, testing::ValuesIn(kRejectedCases), caseName<RejectedCase>);
+INSTANTIATE_TEST_SUITE_P(Table, ParseRejectedTest, testing::ValuesIn(kRejectedCases), rowname::of<RejectedCase>);
 
 TEST_F(FrenchSeparators, ParseMessagesAreTheFrenchOnes)
 {
@@ -367,7 +342,7 @@ TEST_F(FrenchSeparators, ParseMessagesAreTheFrenchOnes)
 
 TEST(ParseNumberTest, FollowsTheCurrentDecimalSeparator)
 {
-    const SeparatorsScope separators('.', ',');
+    const ScopedSeparators separators('.', ',');
     EXPECT_EQ(ParseNumber("1.5"), 1.5L);
     EXPECT_THROW(ParseNumber("1,5"), EConvertError);
 }
@@ -449,11 +424,11 @@ TEST_P(FormatPatternTest, Text)
     EXPECT_EQ(FormatPattern(c.pattern, c.x), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatPatternTest, testing::ValuesIn(kPatternCases), caseName<PatternCase>);
+INSTANTIATE_TEST_SUITE_P(Table, FormatPatternTest, testing::ValuesIn(kPatternCases), rowname::of<PatternCase>);
 
 TEST(FormatPatternLimitsTest, NulSeparatorWritesNothing)
 {
-    const SeparatorsScope separators(',', '\0');
+    const ScopedSeparators separators(',', '\0');
     EXPECT_EQ(FormatPattern(kKilobytes, 1234567.0L), "1234567 KB");
 }
 
@@ -496,6 +471,6 @@ TEST_P(FormatTemplateTest, Text)
     EXPECT_EQ(FormatTemplate(c.tmpl, c.n), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatTemplateTest, testing::ValuesIn(kTemplateCases), caseName<TemplateCase>);
+INSTANTIATE_TEST_SUITE_P(Table, FormatTemplateTest, testing::ValuesIn(kTemplateCases), rowname::of<TemplateCase>);
 
 }  // namespace

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The general error box: the final stop rule and the caption.
+// The general error box: the final stop rule and the caption, and the guard that shows it.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/errorbox.h"
 #include "engine/errors.h"
+#include "engine/guard.h"
+#include "support/recordingboxes.h"
 
 namespace {
 
@@ -38,18 +41,40 @@ TEST(GeneralErrorTest, FinalStopRule)
 
 TEST(GeneralErrorTest, ShownUnderTheApplicationTitleWithTheErrorIcon)
 {
-    struct Boxes : MessageBoxService {
-        std::vector<std::string> shown;
-        void show(const std::string& text, const std::string& caption, MessageIcon icon) override
-        {
-            EXPECT_EQ(caption, "Calc Velmo");
-            EXPECT_EQ(icon, MessageIcon::Error);
-            shown.push_back(text);
-        }
-    } boxes;
+    RecordingBoxes boxes;
     ShowGeneralError(boxes, EOverflow().message());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0], "D\xE9" "bordement en virgule flottante.");
+    EXPECT_EQ(boxes.shown[0].text, "D\xE9" "bordement en virgule flottante.");
+    EXPECT_EQ(boxes.shown[0].caption, "Calc Velmo");
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
+}
+
+// What leaves a handler reaches the report: an error of ours by its message,
+// any other standard exception by its what(); nothing when the handler returns.
+TEST(GuardTest, ReportsWhatLeavesTheHandler)
+{
+    std::vector<std::string> reported;
+    const auto report = [&](const std::string& message) { reported.push_back(message); };
+    guardedWith([] {}, report);
+    guardedWith([] { throw EZeroDivide(); }, report);
+    guardedWith([] { throw EConvertError("'x' n'est pas une valeur en virgule flottante correcte"); }, report);
+    guardedWith([] { throw std::length_error("trop long"); }, report);
+    const std::vector<std::string> expected = {"Division par z\xE9ro en virgule flottante",
+                                               "'x' n'est pas une valeur en virgule flottante correcte",
+                                               "trop long"};
+    EXPECT_EQ(reported, expected);
+}
+
+TEST(GuardTest, WithoutAWindowShowsTheGeneralErrorBox)
+{
+    RecordingBoxes boxes;
+    int ran = 0;
+    runGuarded(boxes, [&] { ++ran; });
+    runGuarded(boxes, [] { throw EOverflow(); });
+    EXPECT_EQ(ran, 1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "D\xE9" "bordement en virgule flottante.");
+    EXPECT_EQ(boxes.shown[0].caption, "Calc Velmo");
 }
 
 }  // namespace

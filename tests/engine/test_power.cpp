@@ -11,8 +11,11 @@
 #include "engine/errors.h"
 #include "engine/fpenv.h"
 #include "engine/power.h"
+#include "support/rowname.h"
 
 namespace {
+
+using rowname::PrintTo;
 
 enum class Outcome { Exact, Digits, InvalidOp, ZeroDivide, Overflow };
 
@@ -120,7 +123,7 @@ const PowerCase kPowerCases[] = {
     {"NegativeBaseHalf", -8.0L, 0.5L, Outcome::InvalidOp, 0.0L, nullptr},
     {"NegativeBaseThird", -8.0L, 1.0L / 3.0L, Outcome::InvalidOp, 0.0L, nullptr},
     {"NegativeBaseHugeInteger", -1.0L, 3e9L, Outcome::InvalidOp, 0.0L, nullptr},
-    // Overflow in the scaling (step 7) and in the product exponent × ln base (step 2).
+    // Overflow in the final scaling by 2^k, and in the product exponent × ln base.
     {"OverflowInScaling", 2.0L, 1e4930L, Outcome::Overflow, 0.0L, nullptr},
     {"OverflowInProduct", 10.0L, 1e4932L, Outcome::Overflow, 0.0L, nullptr},
 };
@@ -133,8 +136,7 @@ TEST_P(PuissanceTest, GivesItsResultOrError)
     check(c, [&] { return Puissance(c.base, c.exponent); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PuissanceTest, testing::ValuesIn(kPowerCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PuissanceTest, testing::ValuesIn(kPowerCases), rowname::of<PowerCase>);
 
 TEST(PuissanceEntiereTest, NegativePowerIsOneReciprocalOfThePositivePower)
 {
@@ -185,8 +187,7 @@ TEST_P(RacineCarreeTest, GivesItsResultOrError)
     check(c, [&] { return RacineCarree(c.base); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RacineCarreeTest, testing::ValuesIn(kSquareRootCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RacineCarreeTest, testing::ValuesIn(kSquareRootCases), rowname::of<PowerCase>);
 
 // Distance in units in the last place of expected, for finite positive values.
 long double ulpDistance(Extended actual, Extended expected)

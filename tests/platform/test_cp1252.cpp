@@ -2,14 +2,17 @@
 // The Windows-1252 converter: the table of characters, bytes with no character, and megabyte texts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/cp1252.h"
+#include "support/rowname.h"
 
 namespace {
 
 using namespace std::string_view_literals;
+using rowname::PrintTo;
 
 // utf8 ⇄ bytes; a one-way row only checks utf8 → bytes.
 struct Cp1252Case {
@@ -57,8 +60,7 @@ TEST_P(Cp1252Test, Converts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Cp1252Test, testing::ValuesIn(kCp1252Cases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Cp1252Test, testing::ValuesIn(kCp1252Cases), rowname::of<Cp1252Case>);
 
 TEST(Cp1252ConverterTest, LoneSurrogatesAreOneCharacterEach)
 {
@@ -104,5 +106,34 @@ TEST(Cp1252ConverterTest, MegabyteTextsRoundTrip)
     EXPECT_EQ(encoded.find_first_not_of("?\xE9"), std::string::npos);
     EXPECT_EQ(encoded.substr(0, 4), "\xE9?\xE9?");
 }
+
+struct ByteCase {
+    const char* name;
+    char32_t point;
+    std::optional<char> byte;
+};
+
+// The byte of one code point, as the locale separators need it.
+const ByteCase kByteCases[] = {
+    {"Nul", U'\0', '\0'},
+    {"Digit", U'7', '7'},
+    {"NoBreakSpace", U'\u00A0', '\xA0'},
+    {"Euro", U'€', '\x80'},
+    {"RightQuote", U'’', '\x92'},
+    {"YDiaeresisCapital", U'Ÿ', '\x9F'},
+    {"C1Control", U'\u0080', std::nullopt},
+    {"UndefinedByteHasNoCharacter", U'\u0081', std::nullopt},
+    {"NarrowNoBreakSpace", U'\u202F', std::nullopt},
+    {"BeyondTheBmp", U'😀', std::nullopt},
+};
+
+class Cp1252ByteTest : public testing::TestWithParam<ByteCase> {};
+
+TEST_P(Cp1252ByteTest, OfOneCodePoint)
+{
+    EXPECT_EQ(cp1252Byte(GetParam().point), GetParam().byte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Cp1252ByteTest, testing::ValuesIn(kByteCases), rowname::of<ByteCase>);
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "engine/separators.h"
 #include "platform/localeseparators.h"
+#include "support/rowname.h"
+#include "support/scopedseparators.h"
 
 namespace {
 
@@ -22,11 +24,7 @@ struct ValueCase {
     char expected;
 };
 
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
+using rowname::PrintTo;
 
 constexpr auto kDecimal = SeparatorKind::Decimal;
 constexpr auto kThousand = SeparatorKind::Thousand;
@@ -62,7 +60,7 @@ TEST_P(SeparatorValueTest, DecodesToOneByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SeparatorValueTest, testing::ValuesIn(kValueCases),
-                         caseName<ValueCase>);
+                         rowname::of<ValueCase>);
 
 struct LocaleCase {
     const char* name;
@@ -93,7 +91,7 @@ TEST_P(LocaleSeparatorsTest, ReadsTheNumericCategory)
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, LocaleSeparatorsTest, testing::ValuesIn(kLocaleCases),
-                         caseName<LocaleCase>);
+                         rowname::of<LocaleCase>);
 
 // LoadLocaleSeparators follows the environment, not the process locale: the
 // fixture sets LC_ALL and restores it, and the separators, afterwards.
@@ -110,14 +108,12 @@ protected:
             setenv("LC_ALL", m_lcAll->c_str(), 1);
         else
             unsetenv("LC_ALL");
-        LocaleDecimalSeparator = m_decimal;
-        LocaleThousandSeparator = m_thousand;
     }
 
 private:
     std::optional<std::string> m_lcAll;
-    char m_decimal = LocaleDecimalSeparator;
-    char m_thousand = LocaleThousandSeparator;
+    // The separators as they are now, put back after the test.
+    ScopedSeparators m_separators{LocaleDecimalSeparator, LocaleThousandSeparator};
 };
 
 TEST_F(LoadLocaleSeparatorsTest, TakesTheUsersLocaleBeforeSetlocale)
@@ -133,8 +129,7 @@ TEST_F(LoadLocaleSeparatorsTest, TakesTheUsersLocaleBeforeSetlocale)
 TEST_F(LoadLocaleSeparatorsTest, AnUnknownLocaleGivesTheDefaults)
 {
     setenv("LC_ALL", "xx_XX.UTF-8", 1);
-    LocaleDecimalSeparator = ',';
-    LocaleThousandSeparator = ' ';
+    const ScopedSeparators french(',', ' ');
     LoadLocaleSeparators();
     EXPECT_EQ(LocaleDecimalSeparator, '.');
     EXPECT_EQ(LocaleThousandSeparator, ',');

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// The calculator over arbitrary sequences of keys, pastes and copies, each run through the handler guard.
+//
+// Input: one byte per key (the byte modulo the number of keys); a paste takes
+// the next byte as a length and that many bytes as the clipboard's text.
+// Invariants after every key: the flags hold 0 or 1; the display is never
+// empty, holds no NUL and has no leading "0" before a digit; the operator code
+// is one of the buttons'; no register is infinite or NaN; the unit has the
+// calculator's control word and no invalid, zero-divide or overflow flag; every
+// error that reaches a box is one of the calculator's own, and the general
+// error box shows it under the title with a final stop.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/calculette.h"
+#include "engine/errorbox.h"
+#include "engine/errors.h"
+#include "engine/fpenv.h"
+#include "engine/guard.h"
+#include "engine/stringdisplay.h"
+#include "fuzz/check.h"
+#include "tests/support/scopedseparators.h"
+
+namespace {
+
+struct Ports : DecimalsButtons, ClipboardPort, MessageBoxService {
+    bool deuxDecimalesDown() const override { return mode == 2; }
+    bool quatreDecimalesDown() const override { return mode == 4; }
+    std::string text() const override { return clipboard; }
+    void setText(const std::string& text) override { clipboard = text; }
+    void show(const std::string& text, const std::string& caption, MessageIcon) override
+    {
+        // Only Erreur1's warning is shown by the calculator itself.
+        FUZZ_CHECK(text == "Entr\xE9" "e de la fonction incorrecte" && caption == "Calculette");
+    }
+    int mode = 0;
+    std::string clipboard;
+};
+
+// The general error box: every message it gets ends with a stop, under the title.
+struct GeneralBoxes : MessageBoxService {
+    void show(const std::string& text, const std::string& caption, MessageIcon icon) override
+    {
+        FUZZ_CHECK(!text.empty() && text.back() == '.');
+        FUZZ_CHECK(caption == kApplicationTitle && icon == MessageIcon::Error);
+    }
+};
+
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The messages of the errors a handler may let out.
+bool isCalculatorMessage(const std::string& message)
+{
+    return message == EInvalidOp().message() || message == EZeroDivide().message() ||
+           message == EOverflow().message() ||
+           (message.size() >= 2 && message.front() == '\'' &&
+            endsWith(message, "' n'est pas une valeur en virgule flottante correcte"));
+}
+
+bool isFinite(Extended x) { return kindOf(x) == ExtendedKind::Zero || kindOf(x) == ExtendedKind::Finite; }
+
+bool isFlag(std::uint8_t v) { return v == 0 || v == 1; }
+
+void checkState(const Calculette& calc, const StringDisplay& display)
+{
+    FUZZ_CHECK(isFlag(calc.PremierSaisi) && isFlag(calc.SecondSaisi) && isFlag(calc.EcranAVider));
+    const std::string& text = display.text();
+    FUZZ_CHECK(!text.empty() && text.find('\0') == std::string::npos);
+    FUZZ_CHECK(!(text.size() >= 2 && text[0] == '0' && Calculette::IsChiffre(text[1])));
+    FUZZ_CHECK(calc.Operateur <= kCodeXPowerY);
+    FUZZ_CHECK(isFinite(calc.Nombre1) && isFinite(calc.Nombre2) && isFinite(calc.Resultat));
+    FUZZ_CHECK((fpu::controlWord() & 0x1F3F) == (fpu::kControlWord & 0x1F3F));
+    FUZZ_CHECK((fpu::statusWord() & (fpu::kInvalid | fpu::kZeroDivide | fpu::kOverflow)) == 0);
+}
+
+enum Key : std::uint8_t {
+    kDigitLast = 9,  // 0 ... 9 are the digits
+    kSeparator, kNeg, kPi, kPhi, kAdd, kSub, kMul, kDiv, kPercent, kRoot, kSquare, kPower, kEquals,
+    kClear, kBackspace, kTwo, kFour, kAll, kCopy, kPaste, kKeyCount
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fpu::initialise();
+    const ScopedSeparators french(',', ' ');
+    StringDisplay display;
+    Ports ports;
+    GeneralBoxes general;
+    Calculette calc(display, ports, ports, ports);
+    display.onChange = [&] { calc.EcranChange(); };
+    calc.RazEcran();
+
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t key = data[i] % kKeyCount;
+        const auto handler = [&] {
+            switch (key) {
+            case kSeparator: calc.VirguleButtonClick(); break;
+            case kNeg: calc.ButtonNegClick(); break;
+            case kPi: calc.NombrePiButtonClick(); break;
+            case kPhi: calc.NombrePhiButtonClick(); break;
+            case kAdd: calc.Operation(kCodeAddition, false); break;
+            case kSub: calc.Operation(kCodeSoustraction, false); break;
+            case kMul: calc.Operation(kCodeMultiplication, false); break;
+            case kDiv: calc.Operation(kCodeDivision, false); break;
+            case kPercent: calc.Operation(kCodePourcentage, false); break;
+            case kRoot: calc.Operation(kCodeRacineCarree, false); break;
+            case kSquare: calc.Operation(kCodePuissanceCarree, false); break;
+            case kPower: calc.Operation(kCodeXPowerY, false); break;
+            case kEquals: calc.Operation(kCodeResultat, true); break;
+            case kClear: calc.RemiseAZeroTotale(); break;
+            case kBackspace: calc.RetourArriere(); break;
+            case kTwo: ports.mode = 2; calc.AfficheResultat(); break;
+            case kFour: ports.mode = 4; calc.AfficheResultat(); break;
+            case kAll: ports.mode = 0; calc.AfficheResultat(); break;
+            case kCopy: calc.PopUpCopierClick(); break;
+            case kPaste: calc.PopUpCollerClick(); break;
+            default: {
+                const char digit[] = {static_cast<char>('0' + key), '\0'};
+                calc.PaveNumerique(digit);
+            }
+            }
+        };
+        if (key == kPaste) {
+            const std::size_t length = i + 1 < size ? data[++i] : 0;
+            const std::size_t taken = length < size - i - 1 ? length : size - i - 1;
+            ports.clipboard.assign(reinterpret_cast<const char*>(data) + i + 1, taken);
+            i += taken;
+        }
+        guardedWith(handler, [&](const std::string& message) {
+            FUZZ_CHECK(isCalculatorMessage(message));
+            ShowGeneralError(general, message);
+        });
+        checkState(calc, display);
+    }
+    return 0;
+}
