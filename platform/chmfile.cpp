@@ -401,7 +401,10 @@ std::optional<std::string> readObject(chmFile* file, const char* path)
 
 int collectPath(chmFile*, chmUnitInfo* info, void* context)
 {
-    static_cast<std::vector<std::string>*>(context)->push_back(info->path);
+    // A damaged entry can have no name, or a folder's name with a file's flags.
+    const std::string_view path(info->path);
+    if (!path.empty() && path.back() != '/')
+        static_cast<std::vector<std::string>*>(context)->emplace_back(path);
     return CHM_ENUMERATOR_CONTINUE;
 }
 

@@ -20,7 +20,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "engine/separators.h"
 #include "platform/cp1252.h"
 #include "platform/executablepath.h"
 #include "platform/helpviewer.h"
@@ -187,7 +186,6 @@ void TCalculetteMain::FormCreate()
 {
     m_calc.RazEcran();
     CheminApplication();
-    m_calc.Separateur = LocaleDecimalSeparator;
     FichierAide = CheminAppli + kHelpFileName;
     HelpRouter::instance().setOnHelp([this](int context) { HelpChm(context); });
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/besideplacement.h"
+#include "support/rowname.h"
 
 void PrintTo(const QRect& r, std::ostream* os)
 {
@@ -10,6 +11,8 @@ void PrintTo(const QRect& r, std::ostream* os)
 }
 
 namespace {
+
+using rowname::PrintTo;
 
 struct PlacementCase {
     const char* name;
@@ -53,6 +56,6 @@ TEST_P(PlaceBesideTest, GivesTheFrameRectangle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlaceBesideTest, testing::ValuesIn(kPlacementCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         rowname::of<PlacementCase>);
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/chmfile.h"
 #include "tests/platform/chmwriter.h"
+#include "support/rowname.h"
 
 void PrintTo(ChmFile::Failure failure, std::ostream* os)
 {
@@ -21,6 +22,8 @@ void PrintTo(ChmFile::Failure failure, std::ostream* os)
 }
 
 namespace {
+
+using rowname::PrintTo;
 
 std::string readAll(const std::string& path)
 {
@@ -131,7 +134,7 @@ TEST_P(ResolveContextTest, GivesTheStoredTopicOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResolveContextTest, testing::ValuesIn(kResolveCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         rowname::of<ResolveCase>);
 
 // A sound file of the writer, then the same bytes damaged at one place.
 std::string craftedFile()
@@ -191,6 +194,20 @@ TEST(ChmFileTest, DamagedFilesStayClosed)
         EXPECT_EQ(chm.resolveContext(1000), std::nullopt);
         EXPECT_EQ(chm.contentsPath(), std::nullopt);
     }
+}
+
+// A damaged directory may hold names that chmlib reads as empty (a NUL
+// first) or as a folder's; they name no stored file.
+TEST(ChmFileTest, EntriesWithoutAFileNameAreLeftOut)
+{
+    const std::string path = tempPath("nameless.chm");
+    const std::vector<chmwriter::Object> objects = {
+        {std::string("\0x", 2), "x"}, {"/index.htm", "<p>1</p>"}, {std::string("/a/\0b", 5), "y"}};
+    chmwriter::save(path, chmwriter::build(objects));
+    const ChmFile chm(path);
+    ASSERT_TRUE(chm.isOpen());
+    EXPECT_EQ(chm.objects(), std::vector<std::string>{"/index.htm"});
+    EXPECT_EQ(chm.read("/index.htm"), "<p>1</p>");
 }
 
 // Copies of the built help file with one field of what chmlib trusts
@@ -352,7 +369,7 @@ TEST_P(MutatedHelpTest, OpensWithoutCrashing)
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltHelp, MutatedHelpTest, testing::ValuesIn(kMutationCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         rowname::of<MutationCase>);
 
 // Each byte of the headers, the directory's first entries, the control data and
 // the reset table set to 0x00, 0x01, 0x7F and 0xFF in turn: no value crashes.

@@ -13,10 +13,13 @@
 #include <unistd.h>
 
 #include "platform/executablepath.h"
+#include "support/rowname.h"
 
 extern char** environ;
 
 namespace {
+
+using rowname::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -46,7 +49,7 @@ TEST_P(FolderOfPathTest, CutsAfterTheLastDelimiter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FolderOfPathTest, testing::ValuesIn(kFolderCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         rowname::of<FolderCase>);
 
 // Run alone by the test below in a copy of this program: VELMO_EXPECTED_EXECUTABLE
 // then holds the copy's path.

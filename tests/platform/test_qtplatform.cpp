@@ -5,8 +5,11 @@
 #include <string>
 
 #include "platform/qtplatform.h"
+#include "support/rowname.h"
 
 namespace {
+
+using rowname::PrintTo;
 
 struct PlatformCase {
     const char* name;
@@ -34,6 +37,6 @@ TEST_P(QtPlatformChoice, Chooses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QtPlatformChoice, testing::ValuesIn(kPlatformCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         rowname::of<PlatformCase>);
 
 } // namespace

@@ -13,8 +13,11 @@
 
 #include "outlinerule.h"
 #include "platform/windowregion.h"
+#include "support/rowname.h"
 
 namespace {
+
+using rowname::PrintTo;
 
 QByteArray readAsset(const char* name)
 {
@@ -110,7 +113,7 @@ TEST_P(SkinOutlineAtFactor, DerivedFromPictureEqualsMappedOutline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SkinOutlineAtFactor, testing::ValuesIn(kFactorCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         rowname::of<FactorCase>);
 
 TEST(SkinOutline, PictureIsTwentyFourBitDib)
 {
@@ -170,7 +173,7 @@ TEST_P(SkinOutlineBand, StoredAsOneWholeBand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SkinOutlineBand, testing::ValuesIn(kBandCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         rowname::of<BandCase>);
 
 TEST(SkinOutline, RunsPerRowAndBanding)
 {

@@ -17,6 +17,7 @@
 #include "engine/separators.h"
 #include "support/fakeservices.h"
 #include "support/recordingboxes.h"
+#include "support/scopedseparators.h"
 #include "ui/AlEdit.h"
 #include "ui/CalculetteVelmo.h"
 #include "ui/CoolForm.h"
@@ -76,6 +77,7 @@ private:
     QString display() const { return m_window->form().Ecran->text(); }
     void type(const KeyList& keys);
 
+    ScopedSeparators m_separators{',', ' '};
     RecordingBoxes m_boxes;
     FakeFigures m_figures;
     RecordingWebPages m_webPages;
@@ -85,8 +87,6 @@ private:
 void tst_TCalculetteMain::initTestCase()
 {
     fpu::initialise();
-    LocaleDecimalSeparator = ',';
-    LocaleThousandSeparator = ' ';
 }
 
 void tst_TCalculetteMain::init()
