@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Start-up and key latency of X11 programs, seen from outside them: launch to map, launch to
-// the first damage after the map, RSS and PSS at map + 1 s, synthetic key press to the next damage.
+// the first damage after the map, RSS, PSS and private memory at map + 1 s, and a synthetic
+// key press to the next damage.
 //
 // Usage: velmo-startup [--runs N] [--keys N] [--reference NAME] NAME=COMMAND [NAME=COMMAND...]
 //        velmo-startup --xlib-window      (a bare Xlib window of 648x400: the machine's floor)
@@ -38,7 +39,7 @@ static const double kMemoryDelayMs = 1000.0;
 
 typedef struct {
     double mapMs, paintMs, firstKeyMs;
-    double rssKiB, pssKiB;
+    double rssKiB, pssKiB, privateKiB;
     bool ok;
 } Run;
 
@@ -178,6 +179,8 @@ static void readMemory(pid_t pid, Run* run)
             run->rssKiB = value;
         else if (sscanf(line, "Pss: %lf kB", &value) == 1)
             run->pssKiB = value;
+        else if (sscanf(line, "Private_Clean: %lf kB", &value) == 1 || sscanf(line, "Private_Dirty: %lf kB", &value) == 1)
+            run->privateKiB += value;
     }
     fclose(f);
 }
@@ -287,13 +290,13 @@ static double median(double* values, int n)
 }
 
 typedef struct {
-    double map, paint, rss, pss, firstKey, laterKeys;
+    double map, paint, rss, pss, priv, firstKey, laterKeys;
     int runs;
 } Summary;
 
 static Summary summarise(Program* p, int runs)
 {
-    double map[kMaxRuns], paint[kMaxRuns], rss[kMaxRuns], pss[kMaxRuns], firstKey[kMaxRuns];
+    double map[kMaxRuns], paint[kMaxRuns], rss[kMaxRuns], pss[kMaxRuns], priv[kMaxRuns], firstKey[kMaxRuns];
     int n = 0;
     for (int r = 0; r < runs; ++r) {
         const Run* run = &p->runs[r];
@@ -303,12 +306,13 @@ static Summary summarise(Program* p, int runs)
         paint[n] = run->paintMs;
         rss[n] = run->rssKiB / 1024;
         pss[n] = run->pssKiB / 1024;
+        priv[n] = run->privateKiB / 1024;
         firstKey[n] = run->firstKeyMs;
         ++n;
     }
-    Summary s = {median(map, n),      median(paint, n),    median(rss, n),
-                 median(pss, n),      median(firstKey, n), median(p->laterKeys, p->laterKeyCount),
-                 n};
+    Summary s = {median(map, n),   median(paint, n),    median(rss, n),
+                 median(pss, n),   median(priv, n),     median(firstKey, n),
+                 median(p->laterKeys, p->laterKeyCount), n};
     return s;
 }
 
@@ -447,8 +451,10 @@ int main(int argc, char* argv[])
             ref = summaries[i];
     }
     printf("Medians of %d runs, %d keys each (ratios to %s):\n\n", runs, keys, reference ? reference : "none");
-    printf("| program | map | first paint | RSS | PSS | first key → repaint | later keys → repaint | runs |\n");
-    printf("|---|---|---|---|---|---|---|---|\n");
+    // PSS shares pages with every process that maps them, other programs' included;
+    // private memory does not depend on what else runs.
+    printf("| program | map | first paint | RSS | PSS | private | first key → repaint | later keys → repaint | runs |\n");
+    printf("|---|---|---|---|---|---|---|---|---|\n");
     for (int i = 0; i < programCount; ++i) {
         const Summary* s = &summaries[i];
         printf("| %s |", programs[i].name);
@@ -456,6 +462,7 @@ int main(int argc, char* argv[])
         cell(s->paint, "ms", ref.paint, true);
         cell(s->rss, "MiB", ref.rss, false);
         cell(s->pss, "MiB", ref.pss, true);
+        cell(s->priv, "MiB", ref.priv, true);
         cell(s->firstKey, "ms", ref.firstKey, true);
         cell(s->laterKeys, "ms", ref.laterKeys, true);
         printf(" %d |\n", s->runs);
