@@ -386,7 +386,7 @@ static int xlibWindow(void)
 int main(int argc, char* argv[])
 {
     static Program programs[kMaxPrograms];
-    int programCount = 0, runs = 15, keys = 12;
+    int programCount = 0, runs = 10, keys = 8;
     const char* reference = NULL;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--xlib-window"))
@@ -451,8 +451,8 @@ int main(int argc, char* argv[])
             ref = summaries[i];
     }
     printf("Medians of %d runs, %d keys each (ratios to %s):\n\n", runs, keys, reference ? reference : "none");
-    // PSS shares pages with every process that maps them, other programs' included;
-    // private memory does not depend on what else runs.
+    // PSS and private memory both depend on which other processes map the same
+    // libraries at the time: compare programs within one run, RSS across runs.
     printf("| program | map | first paint | RSS | PSS | private | first key → repaint | later keys → repaint | runs |\n");
     printf("|---|---|---|---|---|---|---|---|---|\n");
     for (int i = 0; i < programCount; ++i) {
