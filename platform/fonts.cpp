@@ -12,14 +12,15 @@ namespace {
 // Debian's fonts-wine installs these outside fontconfig's folders.
 constexpr const char* kWineFonts = "/usr/share/wine/fonts/";
 
-void provide(const QString& family, const QStringList& files)
+// families is the system's list, read once: QFontDatabase::hasFamily would
+// ask fontconfig to resolve each name as an alias, which costs more than
+// registering the file.
+void provide(const QStringList& families, const QString& family, const char* file)
 {
-    if (QFontDatabase::hasFamily(family))
+    if (families.contains(family, Qt::CaseInsensitive))
         return;
-    bool loaded = false;
-    for (const QString& file : files)
-        loaded = QFontDatabase::addApplicationFont(QLatin1String(kWineFonts) + file) >= 0 || loaded;
-    if (!loaded || !QFontDatabase::hasFamily(family))
+    const int id = QFontDatabase::addApplicationFont(QLatin1String(kWineFonts) + QLatin1String(file));
+    if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive))
         QFont::insertSubstitution(family, QStringLiteral("DejaVu Sans"));
 }
 
@@ -27,6 +28,9 @@ void provide(const QString& family, const QStringList& files)
 
 void loadDesktopFonts()
 {
-    provide(QStringLiteral("Tahoma"), {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")});
-    provide(QStringLiteral("MS Sans Serif"), {QStringLiteral("ms_sans_serif.ttf")});
+    const QStringList families = QFontDatabase::families();
+    // Only the regular Tahoma: Wine's bold face is barely heavier at the
+    // forms' 11 px, so bold text is emboldened from the regular outlines.
+    provide(families, QStringLiteral("Tahoma"), "tahoma.ttf");
+    provide(families, QStringLiteral("MS Sans Serif"), "ms_sans_serif.ttf");
 }

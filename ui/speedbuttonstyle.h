@@ -4,6 +4,7 @@
 
 class QToolButton;
 
-// Styles button by its "Transparent" property (true when absent). The style
-// is set on the button itself so that nothing else on the window inherits it.
+// Styles button by its "Transparent" property (true when absent), read at each
+// paint. The style is set on the button itself so that nothing else on the
+// window inherits it; all buttons share one style object.
 void styleSpeedButton(QToolButton* button);

@@ -1,0 +1,471 @@
+// SPDX-License-Identifier: MIT
+// Start-up and key latency of X11 programs, seen from outside them: launch to map, launch to
+// the first damage after the map, RSS, PSS and private memory at map + 1 s, and a synthetic
+// key press to the next damage.
+//
+// Usage: velmo-startup [--runs N] [--keys N] [--reference NAME] NAME=COMMAND [NAME=COMMAND...]
+//        velmo-startup --xlib-window      (a bare Xlib window of 648x400: the machine's floor)
+// A COMMAND is split at spaces (no shell, so the launched pid is the program's own); an optional
+// "@KEY/RESET" suffix on NAME picks the key timed and the key typed after each timed one so
+// that the display never fills up (X keysym names; "5" and "BackSpace" by default).
+// The programs run interleaved, one at a time, on the display of $DISPLAY, which should have no
+// window manager: the first top-level window the launched process maps is the one measured.
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XRes.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
+#include <math.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdbool.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+enum { kMaxPrograms = 16, kMaxRuns = 200, kMaxKeys = 100 };
+
+// A window is quiet when it has had no damage for this long; keys are typed only then.
+static const double kQuietMs = 120.0;
+static const double kLaunchTimeoutMs = 15000.0;
+static const double kKeyTimeoutMs = 2000.0;
+static const double kMemoryDelayMs = 1000.0;
+
+typedef struct {
+    double mapMs, paintMs, firstKeyMs;
+    double rssKiB, pssKiB, privateKiB;
+    bool ok;
+} Run;
+
+typedef struct {
+    const char* name;
+    char* argv[32];
+    KeySym key, reset;
+    Run runs[kMaxRuns];
+    double laterKeys[kMaxRuns * kMaxKeys];
+    int laterKeyCount;
+} Program;
+
+static Display* display;
+static Window root;
+static int damageEventBase;
+
+static double nowMs(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Windows come and go while we watch them: errors on vanished ones are expected.
+static int ignoreXError(Display* d, XErrorEvent* e)
+{
+    (void)d;
+    (void)e;
+    return 0;
+}
+
+static pid_t clientPid(Window w)
+{
+    XResClientIdSpec spec = {w, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = NULL;
+    pid_t pid = -1;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) == Success) {
+        for (long i = 0; i < count; ++i)
+            if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID)
+                pid = XResGetClientPid(&values[i]);
+        XResClientIdsDestroy(count, values);
+    }
+    return pid;
+}
+
+// What one X event tells about the program being measured.
+typedef struct {
+    pid_t pid;
+    Window window;
+    XRectangle bounds;
+    double mapAt, lastDamageAt;
+    int damageEvents;
+} Watch;
+
+static bool overlaps(const XRectangle* a, const XRectangle* b)
+{
+    return a->x < b->x + b->width && b->x < a->x + a->width && a->y < b->y + b->height && b->y < a->y + a->height;
+}
+
+static void handleEvent(Watch* watch, const XEvent* e)
+{
+    if (e->type == MapNotify && e->xmap.event == root && !e->xmap.override_redirect) {
+        const double at = nowMs();
+        XWindowAttributes a;
+        if (watch->window == None && clientPid(e->xmap.window) == watch->pid &&
+            XGetWindowAttributes(display, e->xmap.window, &a)) {
+            watch->window = e->xmap.window;
+            watch->bounds = (XRectangle){a.x, a.y, a.width, a.height};
+            watch->mapAt = at;
+        }
+    } else if (e->type == damageEventBase + XDamageNotify) {
+        // The screen's damage, in root coordinates: only one program runs at a time.
+        const XDamageNotifyEvent* d = (const XDamageNotifyEvent*)e;
+        if (watch->window != None && overlaps(&d->area, &watch->bounds)) {
+            watch->lastDamageAt = nowMs();
+            ++watch->damageEvents;
+        }
+    }
+}
+
+// Handles events until done() holds or the deadline passes; false on the deadline.
+static bool pump(Watch* watch, double deadline, bool (*done)(const Watch*, const void*), const void* arg)
+{
+    for (;;) {
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            handleEvent(watch, &e);
+            if (done && done(watch, arg))
+                return true;
+        }
+        if (done && done(watch, arg))
+            return true;
+        const double left = deadline - nowMs();
+        if (left <= 0)
+            return false;
+        struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, (int)ceil(left < 5 ? left : 5));
+    }
+}
+
+static bool damagedSince(const Watch* watch, const void* arg)
+{
+    return watch->damageEvents > *(const int*)arg;
+}
+
+static bool mapped(const Watch* watch, const void* arg)
+{
+    (void)arg;
+    return watch->window != None;
+}
+
+// Waits until the window has had no damage for kQuietMs.
+static void waitQuiet(Watch* watch)
+{
+    const double giveUp = nowMs() + 3000.0;
+    for (;;) {
+        const double quietUntil = watch->lastDamageAt + kQuietMs;
+        if (nowMs() >= quietUntil || nowMs() >= giveUp)
+            return;
+        pump(watch, quietUntil, NULL, NULL);
+    }
+}
+
+static void readMemory(pid_t pid, Run* run)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
+    FILE* f = fopen(path, "r");
+    if (!f)
+        return;
+    char line[256];
+    while (fgets(line, sizeof line, f)) {
+        double value;
+        if (sscanf(line, "Rss: %lf kB", &value) == 1)
+            run->rssKiB = value;
+        else if (sscanf(line, "Pss: %lf kB", &value) == 1)
+            run->pssKiB = value;
+        else if (sscanf(line, "Private_Clean: %lf kB", &value) == 1 || sscanf(line, "Private_Dirty: %lf kB", &value) == 1)
+            run->privateKiB += value;
+    }
+    fclose(f);
+}
+
+static void typeKey(KeyCode code)
+{
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+}
+
+static void stop(pid_t pid)
+{
+    kill(-pid, SIGTERM);
+    const double giveUp = nowMs() + 3000.0;
+    while (waitpid(pid, NULL, WNOHANG) == 0) {
+        if (nowMs() > giveUp) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, NULL, 0);
+            break;
+        }
+        usleep(2000);
+    }
+    XSync(display, False);
+    // Drop what the closing windows sent.
+    while (XPending(display)) {
+        XEvent e;
+        XNextEvent(display, &e);
+    }
+}
+
+static void measure(Program* p, int keys, Run* run, double* laterKeys, int* laterKeyCount)
+{
+    memset(run, 0, sizeof *run);
+    XSync(display, False);
+    Watch watch = {0};
+    const double start = nowMs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execvp(p->argv[0], p->argv);
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    watch.pid = pid;
+    if (!pump(&watch, start + kLaunchTimeoutMs, mapped, NULL)) {
+        fprintf(stderr, "%s: no window within %.0f ms\n", p->name, kLaunchTimeoutMs);
+        stop(pid);
+        return;
+    }
+    const int none = 0;
+    if (!pump(&watch, start + kLaunchTimeoutMs, damagedSince, &none)) {
+        fprintf(stderr, "%s: no paint after the map\n", p->name);
+        stop(pid);
+        return;
+    }
+    run->mapMs = watch.mapAt - start;
+    run->paintMs = watch.lastDamageAt - start;
+
+    pump(&watch, watch.mapAt + kMemoryDelayMs, NULL, NULL);
+    readMemory(pid, run);
+
+    // What a window manager does on a click: give the window the keyboard.
+    XSetInputFocus(display, watch.window, RevertToPointerRoot, CurrentTime);
+    XFlush(display);
+    const KeyCode code = XKeysymToKeycode(display, p->key);
+    const KeyCode reset = XKeysymToKeycode(display, p->reset);
+    for (int k = 0; k < keys; ++k) {
+        waitQuiet(&watch);
+        const int before = watch.damageEvents;
+        const double pressed = nowMs();
+        typeKey(code);
+        if (!pump(&watch, pressed + kKeyTimeoutMs, damagedSince, &before)) {
+            fprintf(stderr, "%s: no repaint after key %d\n", p->name, k + 1);
+            stop(pid);
+            return;
+        }
+        const double latency = watch.lastDamageAt - pressed;
+        if (k == 0)
+            run->firstKeyMs = latency;
+        else
+            laterKeys[(*laterKeyCount)++] = latency;
+        waitQuiet(&watch);
+        const int typed = watch.damageEvents;
+        typeKey(reset);
+        pump(&watch, nowMs() + kKeyTimeoutMs, damagedSince, &typed);
+    }
+    run->ok = true;
+    stop(pid);
+}
+
+static int compareDoubles(const void* a, const void* b)
+{
+    const double x = *(const double*)a, y = *(const double*)b;
+    return (x > y) - (x < y);
+}
+
+static double median(double* values, int n)
+{
+    if (n == 0)
+        return NAN;
+    qsort(values, n, sizeof *values, compareDoubles);
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+typedef struct {
+    double map, paint, rss, pss, priv, firstKey, laterKeys;
+    int runs;
+} Summary;
+
+static Summary summarise(Program* p, int runs)
+{
+    double map[kMaxRuns], paint[kMaxRuns], rss[kMaxRuns], pss[kMaxRuns], priv[kMaxRuns], firstKey[kMaxRuns];
+    int n = 0;
+    for (int r = 0; r < runs; ++r) {
+        const Run* run = &p->runs[r];
+        if (!run->ok)
+            continue;
+        map[n] = run->mapMs;
+        paint[n] = run->paintMs;
+        rss[n] = run->rssKiB / 1024;
+        pss[n] = run->pssKiB / 1024;
+        priv[n] = run->privateKiB / 1024;
+        firstKey[n] = run->firstKeyMs;
+        ++n;
+    }
+    Summary s = {median(map, n),   median(paint, n),    median(rss, n),
+                 median(pss, n),   median(priv, n),     median(firstKey, n),
+                 median(p->laterKeys, p->laterKeyCount), n};
+    return s;
+}
+
+static void cell(double value, const char* unit, double reference, bool ratio)
+{
+    if (isnan(value)) {
+        printf(" – |");
+        return;
+    }
+    printf(" %.*f %s", value < 10 ? 1 : 0, value, unit);
+    if (ratio && reference > 0)
+        printf(" (%.2f ×)", value / reference);
+    printf(" |");
+}
+
+static bool parseProgram(Program* p, char* spec)
+{
+    char* equals = strchr(spec, '=');
+    if (!equals)
+        return false;
+    *equals = '\0';
+    p->name = spec;
+    p->key = XK_5;
+    p->reset = XK_BackSpace;
+    char* at = strchr(spec, '@');
+    if (at) {
+        *at = '\0';
+        char* slash = strchr(at + 1, '/');
+        if (slash) {
+            *slash = '\0';
+            p->reset = XStringToKeysym(slash + 1);
+        }
+        p->key = XStringToKeysym(at + 1);
+        if (p->key == NoSymbol || p->reset == NoSymbol)
+            return false;
+    }
+    int n = 0;
+    for (char* word = strtok(equals + 1, " "); word && n < 31; word = strtok(NULL, " "))
+        p->argv[n++] = word;
+    p->argv[n] = NULL;
+    return n > 0;
+}
+
+// The machine's floor: one window that fills itself on every expose and key press.
+static int xlibWindow(void)
+{
+    Display* d = XOpenDisplay(NULL);
+    if (!d)
+        return 1;
+    const int screen = DefaultScreen(d);
+    Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, 648, 400, 0, BlackPixel(d, screen),
+                                   WhitePixel(d, screen));
+    XSetWindowBackgroundPixmap(d, w, None);
+    XSelectInput(d, w, ExposureMask | KeyPressMask);
+    XMapWindow(d, w);
+    GC gc = XCreateGC(d, w, 0, NULL);
+    unsigned long shade = 0x406080;
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == KeyPress)
+            shade ^= 0x202020;
+        else if (e.type != Expose || e.xexpose.count != 0)
+            continue;
+        XSetForeground(d, gc, shade);
+        XFillRectangle(d, w, gc, 0, 0, 648, 400);
+        XFlush(d);
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    static Program programs[kMaxPrograms];
+    int programCount = 0, runs = 10, keys = 8;
+    const char* reference = NULL;
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--xlib-window"))
+            return xlibWindow();
+        if (!strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--keys") && i + 1 < argc)
+            keys = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--reference") && i + 1 < argc)
+            reference = argv[++i];
+        else if (programCount < kMaxPrograms && parseProgram(&programs[programCount], argv[i]))
+            ++programCount;
+        else {
+            fprintf(stderr, "usage: %s [--runs N] [--keys N] [--reference NAME] NAME[@KEY]=COMMAND...\n", argv[0]);
+            return 2;
+        }
+    }
+    if (programCount == 0 || runs < 1 || runs > kMaxRuns || keys < 2 || keys > kMaxKeys) {
+        fprintf(stderr, "%s: give programs, 1 to %d runs and 2 to %d keys\n", argv[0], kMaxRuns, kMaxKeys);
+        return 2;
+    }
+    display = XOpenDisplay(NULL);
+    if (!display) {
+        fprintf(stderr, "%s: cannot open display\n", argv[0]);
+        return 1;
+    }
+    int major = 0, minor = 0, error = 0;
+    if (!XDamageQueryExtension(display, &damageEventBase, &error) ||
+        !XResQueryVersion(display, &major, &minor) || !XTestQueryExtension(display, &error, &error, &major, &minor)) {
+        fprintf(stderr, "%s: the display lacks DAMAGE, X-Resource or XTEST\n", argv[0]);
+        return 1;
+    }
+    XSetErrorHandler(ignoreXError);
+    root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    // Damage on the root window reports drawing into every window on the screen.
+    XDamageCreate(display, root, XDamageReportRawRectangles);
+    signal(SIGPIPE, SIG_IGN);
+
+    // One warm-up round fills the page cache and font caches; it is not counted.
+    for (int r = -1; r < runs; ++r) {
+        for (int i = 0; i < programCount; ++i) {
+            Program* p = &programs[i];
+            Run scratch;
+            double later[kMaxKeys];
+            int laterCount = 0;
+            if (r < 0) {
+                measure(p, 2, &scratch, later, &laterCount);
+            } else {
+                measure(p, keys, &p->runs[r], p->laterKeys, &p->laterKeyCount);
+            }
+        }
+        fprintf(stderr, "\rrun %d of %d", r + 1, runs);
+    }
+    fprintf(stderr, "\n");
+
+    Summary summaries[kMaxPrograms];
+    Summary ref = {0};
+    for (int i = 0; i < programCount; ++i) {
+        summaries[i] = summarise(&programs[i], runs);
+        if (reference && !strcmp(programs[i].name, reference))
+            ref = summaries[i];
+    }
+    printf("Medians of %d runs, %d keys each (ratios to %s):\n\n", runs, keys, reference ? reference : "none");
+    // PSS and private memory both depend on which other processes map the same
+    // libraries at the time: compare programs within one run, RSS across runs.
+    printf("| program | map | first paint | RSS | PSS | private | first key → repaint | later keys → repaint | runs |\n");
+    printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (int i = 0; i < programCount; ++i) {
+        const Summary* s = &summaries[i];
+        printf("| %s |", programs[i].name);
+        cell(s->map, "ms", ref.map, false);
+        cell(s->paint, "ms", ref.paint, true);
+        cell(s->rss, "MiB", ref.rss, false);
+        cell(s->pss, "MiB", ref.pss, true);
+        cell(s->priv, "MiB", ref.priv, true);
+        cell(s->firstKey, "ms", ref.firstKey, true);
+        cell(s->laterKeys, "ms", ref.laterKeys, true);
+        printf(" %d |\n", s->runs);
+    }
+    return 0;
+}
