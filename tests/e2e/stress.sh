@@ -83,6 +83,11 @@ round() {  # bytes
     local end_rss
     end_rss=$(rss_kib)
     echo "memory: ${start_rss} KiB at start, ${end_rss} KiB after the text is gone"
+    # AddressSanitizer keeps freed memory in quarantine: the figure says nothing there.
+    if [ -n "${ASAN_OPTIONS:-}" ]; then
+        echo "skipped the memory bound: AddressSanitizer holds freed memory"
+        return
+    fi
     # At its peak the text lives in several forms, about 7 times its length.
     [ "$end_rss" -le $((start_rss + 16 * 1024)) ] || fail "holds ${end_rss} KiB, started with ${start_rss} KiB"
     echo "ok memory back near its start figure"
