@@ -17,6 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null || true; exit 1; }
+source "$(dirname "$0")/windows.sh"
 
 dbus-daemon --session --fork --print-address=1 --print-pid=3 >"$tmp/bus.address" 3>"$tmp/bus.pid" \
     || fail "no session bus"
@@ -28,11 +29,7 @@ sleep 0.5
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=fr_FR.UTF-8 LANGUAGE= "$bin/CalcVelmo" >"$tmp/log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "${win:-}" ] || fail "no window"
+win=$(wait_window_of "$pid")
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 
 /usr/bin/python3 "$here/accessibility.py" || fail "the accessibility tree"

@@ -9,20 +9,7 @@ log=$(mktemp)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
-wait_window() {  # name -> id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-    fail "no window named '$1'"
-}
-wait_gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "window '$1' still there"
-}
+source "$(dirname "$0")/windows.sh"
 click() {  # window x y [button]
     xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15
     xdotool click "${4:-1}"; sleep 0.15

@@ -17,13 +17,7 @@ fi
 [ -L "$launcher" ] || { echo "FAIL: $launcher is not a symbolic link"; exit 1; }
 
 fail() { echo "FAIL: $*"; cat "$tmp/log"; exit 1; }
-wait_window() {  # name -> id
-    for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-    fail "no window named '$1'"
-}
+source "$(dirname "$0")/windows.sh"
 
 (cd "$tmp" && LC_ALL=fr_FR.UTF-8 exec "$launcher") >"$tmp/log" 2>&1 &
 pid=$!

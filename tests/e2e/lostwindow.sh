@@ -9,14 +9,11 @@ bin=$1
 log=$(mktemp)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
 fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
+source "$(dirname "$0")/windows.sh"
 
 "$bin/CalcVelmo" >"$log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "${win:-}" ] || fail "no window"
+win=$(wait_window_of "$pid")
 sleep 0.5
 
 /usr/bin/python3 - "$win" <<'PY'

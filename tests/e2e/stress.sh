@@ -14,6 +14,7 @@ log=$(mktemp)
 trap 'kill "${pid:-}" "${xclip_pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
 
 fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
+source "$(dirname "$0")/windows.sh"
 now() { date +%s.%N; }
 elapsed() { echo "$(now) - $1" | bc; }
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
@@ -28,11 +29,7 @@ answers() {  # label start
 }
 LC_ALL=fr_FR.UTF-8 "$bin/CalcVelmo" >"$log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "${win:-}" ] || fail "no window"
+win=$(wait_window_of "$pid")
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1
 start_rss=$(rss_kib)

@@ -13,19 +13,12 @@
 #include <X11/extensions/shape.h>
 
 #include "platform/windowregion.h"
+#include "support/skinpictures.h"
 #include "ui/CoolForm.h"
 
 namespace {
 
-QList<QRect> storedRects()
-{
-    QFile file(QStringLiteral(":/skin/mask2.bin"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return windowregion::readOutlineBlock(file.readAll()).value_or(QList<QRect>{});
-}
-
-QList<QRect> rectsOf(const QRegion& region) { return QList<QRect>(region.begin(), region.end()); }
+using namespace skintest;
 
 Display* xDisplay() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display(); }
 
@@ -55,24 +48,6 @@ QImage xWindowImage(WId window, QSize size)
         }
     XDestroyImage(x);
     return image;
-}
-
-// The first pixel of the picture that breaks the outline rule against the
-// region: a pixel lies in the region if and only if it is not pure white and
-// not the first such pixel of its row. (-1, -1) when none does.
-QPoint breaksOutlineRule(const QImage& picture, const QRegion& region)
-{
-    for (int y = 0; y < picture.height(); ++y) {
-        bool seen = false;
-        for (int x = 0; x < picture.width(); ++x) {
-            const bool white = picture.pixel(x, y) == qRgb(255, 255, 255);
-            const bool shown = !white && seen;
-            seen = seen || !white;
-            if (shown != region.contains(QPoint(x, y)))
-                return {x, y};
-        }
-    }
-    return {-1, -1};
 }
 
 // The pixels inside region where the two images differ.

@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the end-to-end scripts: the program's windows as xdotool finds them.
+# Each script defines fail() before it calls these.
+
+# wait_window NAME: prints the id of the first visible window of that exact name.
+wait_window() {
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.1
+    done
+    fail "no window named '$1'"
+}
+
+# wait_gone NAME: returns once no visible window has that exact name.
+wait_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "window '$1' still there"
+}
+
+# wait_window_of PID: prints the id of the first visible window of that process.
+wait_window_of() {
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.1
+    done
+    fail "no window"
+}
