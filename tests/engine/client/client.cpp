@@ -10,6 +10,7 @@
 #include "engine/power.h"
 #include "engine/separators.h"
 #include "engine/stringdisplay.h"
+#include "support/scopedseparators.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ void expect(bool ok, const char* what)
 int main()
 {
     fpu::initialise();
-    LocaleDecimalSeparator = ',';
-    LocaleThousandSeparator = ' ';
+    const ScopedSeparators separators(',', ' ');
 
     expect(FormatFixed(1.0L / 3, 18, 2) == "0,33", "FormatFixed");
     expect(ParseNumber("  -3,25E2  ") == -325, "ParseNumber");
