@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program beside a help file that is damaged or no file at all: F1 opens the
+# viewer with its French message at once, and the calculator keeps its number.
+# Usage: damaged_help.sh PROGRAM HELPFILE DAMAGED...
+#   HELPFILE, the built Orvane.chm; DAMAGED, help files damaged beforehand (e.g. LZX
+#   window size 0), each tried in turn with the special files made here.
+# Needs DISPLAY (the X session fixture).
+set -euo pipefail
+program=$1 built=$2
+shift 2
+tmp=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null || true; exit 1; }
+source "$(dirname "$0")/windows.sh"
+click() {  # window x y [button]
+    xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15
+    xdotool click "${4:-1}"; sleep 0.15
+}
+copied() {  # the display, through the popup menu's "Copier"
+    click "$win" 324 60 3; sleep 0.3
+    xdotool key Down Return; sleep 0.3
+    xclip -selection clipboard -o 2>/dev/null || true
+}
+
+# Each case: a folder holding a copy of the program and what lies at its help path.
+cases=()
+make_case() {  # name, then a command that makes "$dir/Orvane.chm"
+    local name=$1; shift
+    dir=$tmp/$name
+    mkdir "$dir"
+    cp "$program" "$dir/CalcVelmo"
+    "$@"
+    cases+=("$name")
+}
+n=0
+for file in "$@"; do
+    n=$((n + 1))
+    make_case "damaged$n" cp "$file" "$tmp/damaged$n/Orvane.chm"
+done
+make_case truncated sh -c 'head -c 20000 "$0" > "$1"' "$built" "$tmp/truncated/Orvane.chm"
+make_case empty touch "$tmp/empty/Orvane.chm"
+make_case pipe mkfifo "$tmp/pipe/Orvane.chm"
+make_case folder mkdir "$tmp/folder/Orvane.chm"
+make_case device ln -s /dev/zero "$tmp/device/Orvane.chm"
+
+for name in "${cases[@]}"; do
+    LC_ALL=fr_FR.UTF-8 "$tmp/$name/CalcVelmo" >"$tmp/log" 2>&1 &
+    pid=$!
+    win=$(wait_window_of "$pid")
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    sleep 0.3
+    xdotool type --delay 60 "12+3"
+    xdotool key F1
+    help=$(wait_window "Aide de Calc Velmo")
+    xdotool windowactivate --sync "$help" 2>/dev/null || true
+    sleep 0.3
+    click "$help" 560 120
+    xdotool key ctrl+a ctrl+c; sleep 0.3
+    xclip -selection clipboard -o | grep -q "Impossible d'ouvrir le fichier d'aide" \
+        || fail "$name: the viewer shows no message"
+    xdotool key Escape
+    wait_gone "Aide de Calc Velmo"
+    kill -0 "$pid" 2>/dev/null || fail "$name: the program ended"
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    xdotool type --delay 60 "="
+    [ "$(copied)" = "15" ] || fail "$name: 12+3= no longer shows 15"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    pid=
+    echo "ok $name: the viewer's message, and 12+3= still shows 15"
+done
