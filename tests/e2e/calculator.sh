@@ -10,16 +10,6 @@ trap 'kill "${pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 source "$(dirname "$0")/windows.sh"
-click() {  # window x y [button]
-    xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15
-    xdotool click "${4:-1}"; sleep 0.15
-}
-# The display as the popup menu's "Copier" puts it on the clipboard.
-copied() {
-    click "$win" 324 60 3; sleep 0.3
-    xdotool key Down Return; sleep 0.3
-    xclip -selection clipboard -o 2>/dev/null || true
-}
 
 LC_ALL=fr_FR.UTF-8 "$bin/CalcVelmo" >"$log" 2>&1 &
 pid=$!

@@ -13,15 +13,6 @@ tmp=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null || true; exit 1; }
 source "$(dirname "$0")/windows.sh"
-click() {  # window x y [button]
-    xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15
-    xdotool click "${4:-1}"; sleep 0.15
-}
-copied() {  # the display, through the popup menu's "Copier"
-    click "$win" 324 60 3; sleep 0.3
-    xdotool key Down Return; sleep 0.3
-    xclip -selection clipboard -o 2>/dev/null || true
-}
 
 # Each case: a folder holding a copy of the program and what lies at its help path.
 cases=()

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the end-to-end scripts: the program's windows as xdotool finds them.
+# Sourced by the end-to-end scripts: the program's windows as xdotool finds and drives them.
 # Each script defines fail() before it calls these.
 
 # wait_window NAME: prints the id of the first visible window of that exact name.
@@ -27,4 +27,18 @@ wait_window_of() {
         sleep 0.1
     done
     fail "no window"
+}
+
+# click WINDOW X Y [BUTTON]: the pointer to that point of the window, then a click.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15
+    xdotool click "${4:-1}"; sleep 0.15
+}
+
+# copied: the display of the main window $win, as its popup menu's "Copier" puts it on
+# the clipboard.
+copied() {
+    click "$win" 324 60 3; sleep 0.3
+    xdotool key Down Return; sleep 0.3
+    xclip -selection clipboard -o 2>/dev/null || true
 }
