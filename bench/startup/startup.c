@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Start-up and key latency of X11 programs, seen from outside them: launch to map, launch to
 // the first damage after the map, RSS, PSS and private memory at map + 1 s, and a synthetic
-// key press to the next damage.
+// key press to the next damage, with the area that key repaints.
 //
 // Usage: velmo-startup [--runs N] [--keys N] [--reference NAME] NAME=COMMAND [NAME=COMMAND...]
 //        velmo-startup --xlib-window      (a bare Xlib window of 648x400: the machine's floor)
@@ -49,6 +49,7 @@ typedef struct {
     KeySym key, reset;
     Run runs[kMaxRuns];
     double laterKeys[kMaxRuns * kMaxKeys];
+    double keyAreas[kMaxRuns * kMaxKeys];
     int laterKeyCount;
 } Program;
 
@@ -93,7 +94,22 @@ typedef struct {
     XRectangle bounds;
     double mapAt, lastDamageAt;
     int damageEvents;
+    // The bounding box of the damage since the last resetBox, in root coordinates.
+    int boxLeft, boxTop, boxRight, boxBottom;
 } Watch;
+
+static void resetBox(Watch* watch)
+{
+    watch->boxLeft = watch->boxTop = 1 << 30;
+    watch->boxRight = watch->boxBottom = -(1 << 30);
+}
+
+static double boxArea(const Watch* watch)
+{
+    if (watch->boxRight <= watch->boxLeft || watch->boxBottom <= watch->boxTop)
+        return 0;
+    return (double)(watch->boxRight - watch->boxLeft) * (watch->boxBottom - watch->boxTop);
+}
 
 static bool overlaps(const XRectangle* a, const XRectangle* b)
 {
@@ -117,6 +133,15 @@ static void handleEvent(Watch* watch, const XEvent* e)
         if (watch->window != None && overlaps(&d->area, &watch->bounds)) {
             watch->lastDamageAt = nowMs();
             ++watch->damageEvents;
+            const XRectangle* r = &d->area;
+            if (r->x < watch->boxLeft)
+                watch->boxLeft = r->x;
+            if (r->y < watch->boxTop)
+                watch->boxTop = r->y;
+            if (r->x + r->width > watch->boxRight)
+                watch->boxRight = r->x + r->width;
+            if (r->y + r->height > watch->boxBottom)
+                watch->boxBottom = r->y + r->height;
         }
     }
 }
@@ -212,7 +237,7 @@ static void stop(pid_t pid)
     }
 }
 
-static void measure(Program* p, int keys, Run* run, double* laterKeys, int* laterKeyCount)
+static void measure(Program* p, int keys, Run* run, double* laterKeys, double* keyAreas, int* laterKeyCount)
 {
     memset(run, 0, sizeof *run);
     XSync(display, False);
@@ -254,6 +279,7 @@ static void measure(Program* p, int keys, Run* run, double* laterKeys, int* late
     for (int k = 0; k < keys; ++k) {
         waitQuiet(&watch);
         const int before = watch.damageEvents;
+        resetBox(&watch);
         const double pressed = nowMs();
         typeKey(code);
         if (!pump(&watch, pressed + kKeyTimeoutMs, damagedSince, &before)) {
@@ -262,11 +288,13 @@ static void measure(Program* p, int keys, Run* run, double* laterKeys, int* late
             return;
         }
         const double latency = watch.lastDamageAt - pressed;
-        if (k == 0)
-            run->firstKeyMs = latency;
-        else
-            laterKeys[(*laterKeyCount)++] = latency;
         waitQuiet(&watch);
+        if (k == 0) {
+            run->firstKeyMs = latency;
+        } else {
+            keyAreas[*laterKeyCount] = boxArea(&watch) / 1000;
+            laterKeys[(*laterKeyCount)++] = latency;
+        }
         const int typed = watch.damageEvents;
         typeKey(reset);
         pump(&watch, nowMs() + kKeyTimeoutMs, damagedSince, &typed);
@@ -290,7 +318,7 @@ static double median(double* values, int n)
 }
 
 typedef struct {
-    double map, paint, rss, pss, priv, firstKey, laterKeys;
+    double map, paint, rss, pss, priv, firstKey, laterKeys, keyArea;
     int runs;
 } Summary;
 
@@ -312,7 +340,7 @@ static Summary summarise(Program* p, int runs)
     }
     Summary s = {median(map, n),   median(paint, n),    median(rss, n),
                  median(pss, n),   median(priv, n),     median(firstKey, n),
-                 median(p->laterKeys, p->laterKeyCount), n};
+                 median(p->laterKeys, p->laterKeyCount), median(p->keyAreas, p->laterKeyCount), n};
     return s;
 }
 
@@ -431,12 +459,12 @@ int main(int argc, char* argv[])
         for (int i = 0; i < programCount; ++i) {
             Program* p = &programs[i];
             Run scratch;
-            double later[kMaxKeys];
+            double later[kMaxKeys], areas[kMaxKeys];
             int laterCount = 0;
             if (r < 0) {
-                measure(p, 2, &scratch, later, &laterCount);
+                measure(p, 2, &scratch, later, areas, &laterCount);
             } else {
-                measure(p, keys, &p->runs[r], p->laterKeys, &p->laterKeyCount);
+                measure(p, keys, &p->runs[r], p->laterKeys, p->keyAreas, &p->laterKeyCount);
             }
         }
         fprintf(stderr, "\rrun %d of %d", r + 1, runs);
@@ -453,8 +481,9 @@ int main(int argc, char* argv[])
     printf("Medians of %d runs, %d keys each (ratios to %s):\n\n", runs, keys, reference ? reference : "none");
     // PSS and private memory both depend on which other processes map the same
     // libraries at the time: compare programs within one run, RSS across runs.
-    printf("| program | map | first paint | RSS | PSS | private | first key → repaint | later keys → repaint | runs |\n");
-    printf("|---|---|---|---|---|---|---|---|---|\n");
+    // The area repainted for a key: the bounding box of its damage, in thousands of pixels.
+    printf("| program | map | first paint | RSS | PSS | private | first key → repaint | later keys → repaint | key repaint area | runs |\n");
+    printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (int i = 0; i < programCount; ++i) {
         const Summary* s = &summaries[i];
         printf("| %s |", programs[i].name);
@@ -465,6 +494,7 @@ int main(int argc, char* argv[])
         cell(s->priv, "MiB", ref.priv, true);
         cell(s->firstKey, "ms", ref.firstKey, true);
         cell(s->laterKeys, "ms", ref.laterKeys, true);
+        cell(s->keyArea, "kpx", ref.keyArea, false);
         printf(" %d |\n", s->runs);
     }
     return 0;
