@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QIcon>
 
 #include "app/commandline.h"
 #include "app/identity.h"
+#include "app/windowicon.h"
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
 #include "platform/localeseparators.h"
@@ -19,18 +19,6 @@
 #include "ui/CalculetteVelmo.h"
 #include "ui/helprouting.h"
 #include "ui/services.h"
-
-namespace {
-
-QIcon applicationIcon()
-{
-    QIcon icon;
-    for (const char* file : identity::kIconFiles)
-        icon.addFile(QString::fromLatin1(file));
-    return icon;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -50,7 +38,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromLatin1(identity::kDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(identity::kVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kDesktopFileName));
-    QApplication::setWindowIcon(applicationIcon());
+    QApplication::setWindowIcon(windowicon::icon());
     loadDesktopFonts();
     loadToolkitTranslation();
     HelpRouter::instance();

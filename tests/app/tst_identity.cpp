@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "app/identity.h"
+#include "app/windowicon.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ private slots:
     void pictures_data();
     void pictures();
     void highDpiButtons();
+    void windowIcon_data();
+    void windowIcon();
     void versionsAgree();
 };
 
@@ -183,6 +186,28 @@ void tst_Identity::highDpiButtons()
     QCOMPARE(pixmap.size(), QSize(48, 48));
     QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32),
              QImage(QStringLiteral(":/buttons/plus@2x.png")).convertToFormat(QImage::Format_ARGB32));
+}
+
+void tst_Identity::windowIcon_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(identity::kIconFiles.size()); ++i)
+        QTest::addRow("%s", identity::kIconFiles[i]) << i;
+}
+
+// The window icon has a pixmap of each size, the same as the one its picture file gives.
+void tst_Identity::windowIcon()
+{
+    QFETCH(int, index);
+
+    const QIcon icon = windowicon::icon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+    const QSize size = icon.availableSizes().at(index);
+    const QImage fromFile = QPixmap::fromImage(QImage(QString::fromLatin1(identity::kIconFiles[index]))).toImage();
+    QCOMPARE(fromFile.size(), size);
+    const QImage shown = icon.pixmap(size, 1.0).toImage();
+    QCOMPARE(shown.format(), fromFile.format());
+    QCOMPARE(shown, fromFile);
 }
 
 // The identity, the Windows resources and the metainfo are generated from the project version;
