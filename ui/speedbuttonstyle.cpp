@@ -27,6 +27,8 @@ const Look kOpaque{QColor(0xe4, 0xe1, 0xda), QColor(0xef, 0xed, 0xe8), QColor(0x
                    QColor(16, 32, 64, 150), QColor(8, 16, 40, 220), false};
 const QColor kText(0x10, 0x18, 0x2a);
 constexpr qreal kRadius = 3;
+// A band of a face: its fill and its border give the raster engine fewer than 96 spans.
+constexpr int kBandRows = 16;
 
 bool isTransparent(const QWidget* button)
 {
@@ -51,12 +53,19 @@ public:
         const bool hover = (button->state & State_MouseOver) && (button->state & State_Enabled);
 
         // A 1 px border on the rectangle's edge: its centre line lies half a pixel inside.
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(down ? look.downBorder : look.border, 1));
-        painter->setBrush(down ? look.downFace : hover ? look.hoverFace : look.face);
-        painter->drawRoundedRect(QRectF(button->rect).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
-        painter->restore();
+        // Qt's raster engine hands a fill of 96 spans or more to its thread pool and waits
+        // for it (three threads started at the first paint, a hand-off for every face after);
+        // bands of kBandRows rows stay under that, and clipping leaves every pixel as it is.
+        const QRect& rect = button->rect;
+        for (int top = rect.top(); top <= rect.bottom(); top += kBandRows) {
+            painter->save();
+            painter->setClipRect(QRect(rect.left(), top, rect.width(), kBandRows), Qt::IntersectClip);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(down ? look.downBorder : look.border, 1));
+            painter->setBrush(down ? look.downFace : hover ? look.hoverFace : look.face);
+            painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+            painter->restore();
+        }
 
         // Inside the border; a pressed face lowers its label by one pixel.
         QStyleOptionToolButton label = *button;
