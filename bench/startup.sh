@@ -27,10 +27,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-build=${VELMO_BUILD_DIR:-build}
+# The program as packaged: the release preset's build (the dev preset's is a Debug build).
+build=${VELMO_BUILD_DIR:-build-release}
 if [ -z "$program" ]; then
   program=$build/bin/CalcVelmo
-  [ -x "$program" ] || VELMO_BUILD_DIR=$build bash scripts/build.sh
+  [ -x "$program" ] || VELMO_PRESET=release VELMO_BUILD_DIR=$build bash scripts/build.sh
 fi
 program=$(realpath "$program")
 tools=$build/startup

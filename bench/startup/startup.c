@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Start-up and key latency of X11 programs, seen from outside them: launch to map, launch to
-// the first damage after the map, RSS, PSS and private memory at map + 1 s, and a synthetic
-// key press to the next damage, with the area that key repaints.
+// the first damage after the map and the processor time spent until then, RSS, PSS and private
+// memory at map + 1 s, and a synthetic key press to the next damage, with the area that key
+// repaints.
 //
 // Usage: velmo-startup [--runs N] [--keys N] [--reference NAME] NAME=COMMAND [NAME=COMMAND...]
 //        velmo-startup --xlib-window      (a bare Xlib window of 648x400: the machine's floor)
@@ -17,6 +18,7 @@
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <math.h>
 #include <poll.h>
@@ -38,7 +40,7 @@ static const double kKeyTimeoutMs = 2000.0;
 static const double kMemoryDelayMs = 1000.0;
 
 typedef struct {
-    double mapMs, paintMs, firstKeyMs;
+    double mapMs, paintMs, paintCpuMs, firstKeyMs;
     double rssKiB, pssKiB, privateKiB;
     bool ok;
 } Run;
@@ -210,6 +212,32 @@ static void readMemory(pid_t pid, Run* run)
     fclose(f);
 }
 
+// The processor time the process's threads have run so far (their schedstat), in ms: steadier
+// than the wall clock, which also counts the waits on the X server and the scheduler.
+static double cpuMs(pid_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* tasks = opendir(path);
+    if (!tasks)
+        return NAN;
+    double total = 0;
+    for (struct dirent* t; (t = readdir(tasks));) {
+        if (t->d_name[0] == '.')
+            continue;
+        char stat[96];
+        snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", (int)pid, t->d_name);
+        FILE* f = fopen(stat, "r");
+        unsigned long long ns = 0;
+        if (f && fscanf(f, "%llu", &ns) == 1)
+            total += ns / 1e6;
+        if (f)
+            fclose(f);
+    }
+    closedir(tasks);
+    return total;
+}
+
 static void typeKey(KeyCode code)
 {
     XTestFakeKeyEvent(display, code, True, CurrentTime);
@@ -265,6 +293,7 @@ static void measure(Program* p, int keys, Run* run, double* laterKeys, double* k
         stop(pid);
         return;
     }
+    run->paintCpuMs = cpuMs(pid);
     run->mapMs = watch.mapAt - start;
     run->paintMs = watch.lastDamageAt - start;
 
@@ -318,13 +347,13 @@ static double median(double* values, int n)
 }
 
 typedef struct {
-    double map, paint, rss, pss, priv, firstKey, laterKeys, keyArea;
+    double map, paint, paintCpu, rss, pss, priv, firstKey, laterKeys, keyArea;
     int runs;
 } Summary;
 
 static Summary summarise(Program* p, int runs)
 {
-    double map[kMaxRuns], paint[kMaxRuns], rss[kMaxRuns], pss[kMaxRuns], priv[kMaxRuns], firstKey[kMaxRuns];
+    double map[kMaxRuns], paint[kMaxRuns], paintCpu[kMaxRuns], rss[kMaxRuns], pss[kMaxRuns], priv[kMaxRuns], firstKey[kMaxRuns];
     int n = 0;
     for (int r = 0; r < runs; ++r) {
         const Run* run = &p->runs[r];
@@ -332,13 +361,14 @@ static Summary summarise(Program* p, int runs)
             continue;
         map[n] = run->mapMs;
         paint[n] = run->paintMs;
+        paintCpu[n] = run->paintCpuMs;
         rss[n] = run->rssKiB / 1024;
         pss[n] = run->pssKiB / 1024;
         priv[n] = run->privateKiB / 1024;
         firstKey[n] = run->firstKeyMs;
         ++n;
     }
-    Summary s = {median(map, n),   median(paint, n),    median(rss, n),
+    Summary s = {median(map, n),   median(paint, n),    median(paintCpu, n), median(rss, n),
                  median(pss, n),   median(priv, n),     median(firstKey, n),
                  median(p->laterKeys, p->laterKeyCount), median(p->keyAreas, p->laterKeyCount), n};
     return s;
@@ -482,13 +512,14 @@ int main(int argc, char* argv[])
     // PSS and private memory both depend on which other processes map the same
     // libraries at the time: compare programs within one run, RSS across runs.
     // The area repainted for a key: the bounding box of its damage, in thousands of pixels.
-    printf("| program | map | first paint | RSS | PSS | private | first key → repaint | later keys → repaint | key repaint area | runs |\n");
-    printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    printf("| program | map | first paint | CPU to paint | RSS | PSS | private | first key → repaint | later keys → repaint | key repaint area | runs |\n");
+    printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (int i = 0; i < programCount; ++i) {
         const Summary* s = &summaries[i];
         printf("| %s |", programs[i].name);
         cell(s->map, "ms", ref.map, false);
         cell(s->paint, "ms", ref.paint, true);
+        cell(s->paintCpu, "ms", ref.paintCpu, true);
         cell(s->rss, "MiB", ref.rss, false);
         cell(s->pss, "MiB", ref.pss, true);
         cell(s->priv, "MiB", ref.priv, true);
