@@ -2,16 +2,11 @@
 // Placement of a window beside another: the free strips around it, the largest first.
 #include "platform/besideplacement.h"
 
-#include <algorithm>
 #include <array>
 
-namespace {
+#include "platform/placement.h"
 
-// v moved into [low, high - length + 1], or low when it does not fit.
-int clampInto(int v, int length, int low, int high)
-{
-    return std::max(low, std::min(v, high - length + 1));
-}
+namespace {
 
 enum Side { Right, Left, Below, Above };
 
@@ -20,8 +15,8 @@ enum Side { Right, Left, Below, Above };
 QRect onSide(Side side, const QRect& reference, const QSize& size, const QRect& screen, int gap)
 {
     const QPoint centre = reference.center();
-    int x = clampInto(centre.x() - size.width() / 2, size.width(), screen.left(), screen.right());
-    int y = clampInto(centre.y() - size.height() / 2, size.height(), screen.top(), screen.bottom());
+    int x = centre.x() - size.width() / 2;
+    int y = centre.y() - size.height() / 2;
     switch (side) {
     case Right:
         x = reference.right() + 1 + gap;
@@ -36,9 +31,7 @@ QRect onSide(Side side, const QRect& reference, const QSize& size, const QRect& 
         y = reference.top() - gap - size.height();
         break;
     }
-    x = clampInto(x, size.width(), screen.left(), screen.right());
-    y = clampInto(y, size.height(), screen.top(), screen.bottom());
-    return {QPoint(x, y), size};
+    return keptInside(QRect(QPoint(x, y), size), screen);
 }
 
 } // namespace
@@ -47,9 +40,7 @@ QRect placeBeside(const QRect& reference, const QSize& wanted, const QSize& mini
 {
     const QSize largest = wanted.boundedTo(screen.size());
     if (reference.isNull() || !reference.intersects(screen)) {
-        QRect r({}, largest);
-        r.moveCenter(screen.center());
-        return r;
+        return centredFrame(largest, screen, screen);
     }
 
     // The free strips between reference and the screen's edges.

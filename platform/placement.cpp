@@ -99,14 +99,18 @@ std::optional<QMargins> askWindowManager(xcb_connection_t* connection, xcb_windo
 
 } // namespace
 
+QRect keptInside(const QRect& frame, const QRect& area)
+{
+    return {QPoint(clampInto(frame.left(), frame.width(), area.left(), area.width()),
+                   clampInto(frame.top(), frame.height(), area.top(), area.height())),
+            frame.size()};
+}
+
 QRect centredFrame(QSize frameSize, const QRect& over, const QRect& area)
 {
     // Whole pixels: an odd difference of sizes leaves the extra pixel after.
     const QPoint offset((over.width() - frameSize.width()) / 2, (over.height() - frameSize.height()) / 2);
-    QRect frame(over.topLeft() + offset, frameSize);
-    frame.moveTopLeft({clampInto(frame.left(), frame.width(), area.left(), area.width()),
-                       clampInto(frame.top(), frame.height(), area.top(), area.height())});
-    return frame;
+    return keptInside(QRect(over.topLeft() + offset, frameSize), area);
 }
 
 QMargins expectedFrameMargins(QWidget* window)

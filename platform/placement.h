@@ -7,8 +7,11 @@
 
 class QWidget;
 
-// The frame of frameSize centred on over, then moved into area; a frame
-// larger than area keeps its top-left corner (its title bar) in view.
+// frame moved into area; a frame larger than area keeps its top-left corner
+// (its title bar) in view.
+QRect keptInside(const QRect& frame, const QRect& area);
+
+// The frame of frameSize centred on over, then kept inside area.
 QRect centredFrame(QSize frameSize, const QRect& over, const QRect& area);
 
 // The decorations the window manager draws, or will draw, around window:

@@ -76,11 +76,11 @@ static int ignoreXError(Display* d, XErrorEvent* e)
 
 static pid_t clientPid(Window w)
 {
-    XResClientIdSpec spec = {w, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec query = {w, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = NULL;
     pid_t pid = -1;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) == Success) {
+    if (XResQueryClientIds(display, 1, &query, &count, &values) == Success) {
         for (long i = 0; i < count; ++i)
             if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID)
                 pid = XResGetClientPid(&values[i]);
@@ -386,16 +386,16 @@ static void cell(double value, const char* unit, double reference, bool ratio)
     printf(" |");
 }
 
-static bool parseProgram(Program* p, char* spec)
+static bool parseProgram(Program* p, char* argument)
 {
-    char* equals = strchr(spec, '=');
+    char* equals = strchr(argument, '=');
     if (!equals)
         return false;
     *equals = '\0';
-    p->name = spec;
+    p->name = argument;
     p->key = XK_5;
     p->reset = XK_BackSpace;
-    char* at = strchr(spec, '@');
+    char* at = strchr(argument, '@');
     if (at) {
         *at = '\0';
         char* slash = strchr(at + 1, '/');

@@ -21,11 +21,11 @@ int main(int argc, char** argv)
                      "#include \"app/windowicon.h\"\n\nnamespace windowicon {\n\nnamespace {\n\n";
     QByteArray table = "const std::array<Picture, kPictureCount> kPictures = {{\n";
     for (int i = 2; i < argc; ++i) {
-        const QStringList spec = QString::fromLocal8Bit(argv[i]).split(QLatin1Char('='));
+        const QStringList sizeAndFile = QString::fromLocal8Bit(argv[i]).split(QLatin1Char('='));
         bool ok = false;
-        const int size = spec.value(0).toInt(&ok);
-        const QImage image = QImage(spec.value(1)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (spec.size() != 2 || !ok || image.isNull() || image.size() != QSize(size, size)) {
+        const int size = sizeAndFile.value(0).toInt(&ok);
+        const QImage image = QImage(sizeAndFile.value(1)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (sizeAndFile.size() != 2 || !ok || image.isNull() || image.size() != QSize(size, size)) {
             std::fprintf(stderr, "not a picture of its size: %s\n", argv[i]);
             return 1;
         }
