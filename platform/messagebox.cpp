@@ -97,6 +97,18 @@ void appendWrappable(QString& out, QStringView text)
     }
 }
 
+// The kept rows at both ends of a text, wrappable, with " … " between.
+QString headAndTail(QStringView head, QStringView tail)
+{
+    QString shown;
+    const qsizetype length = head.size() + tail.size();
+    shown.reserve(length + length / kLongestRun + 4);
+    appendWrappable(shown, head);
+    shown += QStringLiteral(" \u2026 ");
+    appendWrappable(shown, tail);
+    return shown;
+}
+
 // Rows of the box's font that the screen's work area holds besides the box's chrome.
 int rowsThatFit(const QScreen* screen, const QFont& font)
 {
@@ -113,14 +125,8 @@ QString shownText(const std::string& bytes, int maxRows)
     const KeptRows kept = keptRows(std::string_view(bytes), maxRows);
     if (kept.whole)
         return messageBoxText(fromCp1252(bytes), maxRows);
-    const QString head = fromCp1252(bytes.substr(0, static_cast<std::size_t>(kept.headEnd)));
-    const QString tail = fromCp1252(bytes.substr(static_cast<std::size_t>(kept.tailStart)));
-    QString shown;
-    shown.reserve(head.size() + tail.size() + (head.size() + tail.size()) / kLongestRun + 4);
-    appendWrappable(shown, head);
-    shown += QStringLiteral(" \u2026 ");
-    appendWrappable(shown, tail);
-    return shown;
+    return headAndTail(fromCp1252(bytes.substr(0, static_cast<std::size_t>(kept.headEnd))),
+                       fromCp1252(bytes.substr(static_cast<std::size_t>(kept.tailStart))));
 }
 
 // Centred over its owner once its size is known; a box still taller than
@@ -164,17 +170,11 @@ QString messageBoxText(const QString& text, int maxRows)
 {
     const QStringView view(text);
     const KeptRows kept = keptRows(view, maxRows);
+    if (!kept.whole)
+        return headAndTail(view.first(kept.headEnd), view.sliced(kept.tailStart));
     QString shown;
-    if (kept.whole) {
-        shown.reserve(text.size() + text.size() / kLongestRun + 1);
-        appendWrappable(shown, view);
-        return shown;
-    }
-    const qsizetype length = kept.headEnd + text.size() - kept.tailStart;
-    shown.reserve(length + length / kLongestRun + 4);
-    appendWrappable(shown, view.first(kept.headEnd));
-    shown += QStringLiteral(" \u2026 ");
-    appendWrappable(shown, view.sliced(kept.tailStart));
+    shown.reserve(text.size() + text.size() / kLongestRun + 1);
+    appendWrappable(shown, view);
     return shown;
 }
 
