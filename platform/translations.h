@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The toolkit's own texts (edit menus, standard buttons) in the user's language.
+// The toolkit's own texts (edit menus, standard buttons) in French, and every window laid out
+// left to right, whatever the user's locale: the program speaks French and its skin is a picture.
 #pragma once
 
-class QLocale;
+class QString;
 
-// Installs the toolkit's translation for locale (the user's by default) from
-// the toolkit's translations folder, qtbase_fr.qm for fr_FR; call it after the
-// application object exists and before any window does. Returns false, and
-// changes nothing, where the folder holds no translation for that language
-// (English is the toolkit's own).
+// Installs the toolkit's French translation (qtbase_fr.qm) from folder, the
+// toolkit's translations folder by default; where that file cannot be read,
+// the program's own French texts for the display's edit menu stand in.
+// Then fixes the application's layout direction to left to right, which the
+// toolkit would otherwise take from a right-to-left translation or -reverse.
+// Call it after the application object exists and before any window does.
+// Returns whether the toolkit's file was loaded.
 bool loadToolkitTranslation();
-bool loadToolkitTranslation(const QLocale& locale);
+bool loadToolkitTranslation(const QString& folder);

@@ -20,7 +20,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   locales
 )
-locales=(fr_FR.UTF-8 de_DE.UTF-8 en_US.UTF-8)
+locales=(fr_FR.UTF-8 de_DE.UTF-8 en_US.UTF-8 ar_SA.UTF-8 fa_IR)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -35,7 +35,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-# The tests read the separators of these locales.
+# The tests read the separators of these locales, and run the program under right-to-left ones.
 need_gen=0
 for l in "${locales[@]}"; do
   norm=$(echo "$l" | sed 's/UTF-8/utf8/')
