@@ -84,6 +84,9 @@ AboutMemo::AboutMemo(QWidget* parent) : QPlainTextEdit(parent)
     // The strips beside the viewport are the memo's own, white as its text.
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    // The text is read-only: the keyboard still scrolls and selects it, but no
+    // caret is drawn, which at position 0 would stand over the first letter.
+    setCursorWidth(0);
     fitWholeLines();
 }
 

@@ -31,8 +31,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A memo that shows whole lines only, with its text clear of its left edge:
-// the rows below the last whole line are kept out of the viewport.
+// A read-only memo that shows whole lines only, with its text clear of its
+// left edge and no caret: the rows below the last whole line are kept out of
+// the viewport.
 class AboutMemo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -40,7 +41,7 @@ public:
     // A narrow margin, as in a native edit control, so that every stored line
     // fits the memo's width before it has to wrap.
     static constexpr int kDocumentMargin = 2;
-    // Added on the left only, so that the caret stands clear of the frame.
+    // Added on the left only, so that the first letters stand clear of the frame.
     static constexpr int kLeftIndent = 2;
 
     explicit AboutMemo(QWidget* parent = nullptr);

@@ -77,6 +77,7 @@ private slots:
     void picturesDecodedAtFirstShowing();
     void memoShowsWholeLines();
     void memoKeepsTextOffItsEdge();
+    void caretLeavesFirstLetterWhole();
     void storedLinesFitTheMemo();
     void densePicture();
 
@@ -432,6 +433,32 @@ void tst_TAboutBox::memoKeepsTextOffItsEdge()
     const QRect caret = memo->cursorRect(QTextCursor(memo->document()));
     const int fromFrame = memo->viewport()->mapTo(memo, caret.topLeft()).x() - memo->contentsRect().left();
     QVERIFY2(fromFrame >= 4, qPrintable(QString::number(fromFrame)));
+}
+
+// The focused memo, caret at position 0, shows its first letter as the unfocused one does.
+void tst_TAboutBox::caretLeavesFirstLetterWhole()
+{
+    // A steady caret while the memo has the focus, none once it loses it.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    TAboutBox box(nullptr, services());
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    auto* memo = control<QPlainTextEdit>(box, "Memo1");
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QCOMPARE(memo->textCursor().position(), 0);
+    QVERIFY(memo->toPlainText().startsWith(QLatin1Char('O')));
+
+    const QRect caret = memo->cursorRect();
+    const QRect letter(caret.left() - 1, caret.top(), QFontMetrics(memo->font()).horizontalAdvance(QLatin1Char('O')) + 2,
+                       caret.height());
+    const QImage focused = memo->viewport()->grab(letter).toImage();
+    control<QPushButton>(box, "ButtonFermer")->setFocus();
+    QTRY_VERIFY(!memo->hasFocus());
+    const QImage unfocused = memo->viewport()->grab(letter).toImage();
+    QCOMPARE(focused, unfocused);
 }
 
 void tst_TAboutBox::storedLinesFitTheMemo()
