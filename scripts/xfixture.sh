@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The tests' X session, as a CTest fixture kept in a folder of the build:
-#   start DIR          starts Xvfb (first free display) and openbox, leaves them running and
-#                      writes the display name to DIR/display
+#   start DIR [WxH]    starts Xvfb (first free display, a screen of 1280x1024 unless told) and
+#                      openbox, leaves them running and writes the display name to DIR/display
 #   run DIR CMD ARG…   runs a command on that display
 #   stop DIR           ends both
 set -euo pipefail
@@ -26,11 +26,12 @@ end() {
 
 case $action in
 start)
+    screen=${1:-1280x1024}
     mkdir -p "$dir"
     end wm openbox
     end xvfb Xvfb
     rm -f "$dir/display" "$dir/display.fd"
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    setsid Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp \
         3>"$dir/display.fd" </dev/null >"$dir/xvfb.log" 2>&1 &
     echo $! >"$dir/xvfb.pid"
     for _ in $(seq 200); do [ -s "$dir/display.fd" ] && break; sleep 0.05; done
@@ -69,7 +70,7 @@ stop)
     rm -f "$dir/display" "$dir/display.fd"
     ;;
 *)
-    echo "usage: $0 start|run|stop DIR [command…]" >&2
+    echo "usage: $0 start DIR [WxH] | run DIR COMMAND… | stop DIR" >&2
     exit 2
     ;;
 esac
