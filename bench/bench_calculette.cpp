@@ -8,7 +8,7 @@
 #include "engine/fpenv.h"
 #include "engine/guard.h"
 #include "engine/stringdisplay.h"
-#include "tests/support/scopedseparators.h"
+#include "support/scopedseparators.h"
 
 namespace {
 

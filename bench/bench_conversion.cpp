@@ -7,7 +7,7 @@
 #include "engine/conversion.h"
 #include "engine/errors.h"
 #include "engine/fpenv.h"
-#include "tests/support/scopedseparators.h"
+#include "support/scopedseparators.h"
 
 namespace {
 

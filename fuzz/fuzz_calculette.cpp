@@ -21,7 +21,7 @@
 #include "engine/guard.h"
 #include "engine/stringdisplay.h"
 #include "fuzz/check.h"
-#include "tests/support/scopedseparators.h"
+#include "support/scopedseparators.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/errors.h"
 #include "engine/fpenv.h"
 #include "fuzz/check.h"
-#include "tests/support/scopedseparators.h"
+#include "support/scopedseparators.h"
 
 namespace {
 
