@@ -29,9 +29,11 @@ wait_window_of() {
     fail "no window"
 }
 
-# click WINDOW X Y [BUTTON]: the pointer to that point of the window, then a click.
+# click WINDOW X Y [BUTTON]: the pointer to that point of the window, then a click. The point is
+# in the window's own pixels, times $scale where the script sets it (the program's scale factor).
 click() {
-    xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15
+    xdotool mousemove --window "$1" $(awk -v s="${scale:-1}" -v x="$2" -v y="$3" \
+        'BEGIN { printf "%d %d", x * s + 0.5, y * s + 0.5 }'); sleep 0.15
     xdotool click "${4:-1}"; sleep 0.15
 }
 

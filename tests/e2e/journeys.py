@@ -1,0 +1,294 @@
+# SPDX-License-Identifier: MIT
+"""Checks of the journeys (journeys.sh), read from the X server itself: where a window and its
+frame stand, its bounding shape and the pixels the screen shows.
+
+  journeys.py place WIN                     prints the window's top-left on the screen
+  journeys.py settled WIN                   returns once the window has its frame and stands
+                                           still (3 s at most)
+  journeys.py main WIN SCALE OUTLINE [X Y]  the main window: its size, its place (top-left at
+                                           X Y, centred on the work area without them), its
+                                           shape the stored outline at SCALE, no plain
+                                           background at its edges; prints its top-left
+  journeys.py centred WIN SCALE OVER        a box's frame centred over window OVER, or over the
+                                           work area when OVER is "area", and inside that area
+  journeys.py beside WIN OVER               a viewer's frame inside the work area and clear of
+                                           window OVER; prints its frame's size
+  journeys.py ltr WIN SCALE                 the about box laid out left to right: the memo's
+                                           left margin is white, not a scroll bar
+Exits 1 with a line saying what is wrong."""
+
+import ctypes
+import struct
+import sys
+
+x11 = ctypes.CDLL("libX11.so.6")
+xext = ctypes.CDLL("libXext.so.6")
+Window = ctypes.c_ulong
+
+
+class XRectangle(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = Window
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, Window, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                   ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, Window, Window, ctypes.c_int, ctypes.c_int,
+                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                      ctypes.POINTER(Window)]
+x11.XGetGeometry.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(Window)] + \
+    [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+x11.XGetImage.restype = ctypes.POINTER(XImage)
+x11.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                          ctypes.c_ulong, ctypes.c_int]
+x11.XFree.argtypes = [ctypes.c_void_p]
+xext.XShapeGetRectangles.restype = ctypes.POINTER(XRectangle)
+xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_int)]
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("FAIL: cannot open the display")
+root = x11.XDefaultRootWindow(display)
+
+
+def fail(message):
+    print(f"FAIL: {message}")
+    sys.exit(1)
+
+
+def cardinals(window, name):
+    """A property of 32-bit values, as a list (empty when the window has none)."""
+    atom = x11.XInternAtom(display, name.encode(), 0)
+    kind, size = ctypes.c_ulong(), ctypes.c_int()
+    count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    if x11.XGetWindowProperty(display, window, atom, 0, 64, 0, 0, ctypes.byref(kind), ctypes.byref(size),
+                              ctypes.byref(count), ctypes.byref(after), ctypes.byref(data)) != 0 or not data:
+        return []
+    values = list(ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[:count.value])
+    x11.XFree(data)
+    return values
+
+
+def client(window):
+    """The window's client rectangle on the screen: x, y, width, height."""
+    x, y, child = ctypes.c_int(), ctypes.c_int(), Window()
+    x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+    parent, gx, gy = Window(), ctypes.c_int(), ctypes.c_int()
+    w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+    x11.XGetGeometry(display, window, ctypes.byref(parent), ctypes.byref(gx), ctypes.byref(gy), ctypes.byref(w),
+                     ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
+    return x.value, y.value, w.value, h.value
+
+
+def frame(window):
+    """The client rectangle grown by the frame the window manager says it drew."""
+    x, y, w, h = client(window)
+    left, right, top, bottom = (cardinals(window, "_NET_FRAME_EXTENTS") + [0, 0, 0, 0])[:4]
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def work_area():
+    area = cardinals(root, "_NET_WORKAREA")
+    if len(area) < 4:
+        x, y, w, h = client(root)
+        return 0, 0, w, h
+    return tuple(area[:4])
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w / 2, y + h / 2
+
+
+def inside(rect, area):
+    x, y, w, h = rect
+    ax, ay, aw, ah = area
+    return x >= ax and y >= ay and x + w <= ax + aw and y + h <= ay + ah
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def tolerance(scale):
+    """Half a pixel for a centre between two pixels; at another factor, the half logical pixel
+    a position in logical pixels may be off by, and the device pixel it is rounded to."""
+    return 0.5 if scale == 1 else 0.5 * scale + 0.5
+
+
+def qround(value):
+    return int(value + 0.5)
+
+
+def rows_of(rects):
+    """Rectangles (x, y, w, h) as the sorted, merged spans of each row: {y: [(x0, x1), ...]}."""
+    rows = {}
+    for x, y, w, h in rects:
+        for row in range(y, y + h):
+            rows.setdefault(row, []).append((x, x + w))
+    for row, spans in rows.items():
+        spans.sort()
+        merged = [spans[0]]
+        for x0, x1 in spans[1:]:
+            if x0 <= merged[-1][1]:
+                merged[-1] = (merged[-1][0], max(merged[-1][1], x1))
+            else:
+                merged.append((x0, x1))
+        rows[row] = merged
+    return rows
+
+
+def outline_at(path, scale):
+    """The stored outline (4-byte length, then RGNDATA) mapped to device pixels as the toolkit
+    maps a region: each corner scaled and rounded."""
+    data = open(path, "rb").read()
+    count = struct.unpack_from("<I", data, 4 + 8)[0]
+    rects = []
+    for i in range(count):
+        left, top, right, bottom = struct.unpack_from("<4i", data, 4 + 32 + 16 * i)
+        x0, y0, x1, y1 = (qround(v * scale) for v in (left, top, right, bottom))
+        if x1 > x0 and y1 > y0:
+            rects.append((x0, y0, x1 - x0, y1 - y0))
+    return rows_of(rects)
+
+
+def shape_of(window):
+    count, ordering = ctypes.c_int(), ctypes.c_int()
+    got = xext.XShapeGetRectangles(display, window, 0, ctypes.byref(count), ctypes.byref(ordering))
+    rects = [(got[i].x, got[i].y, got[i].width, got[i].height) for i in range(count.value)]
+    if got:
+        x11.XFree(got)
+    return rows_of(rects)
+
+
+def screen_pixels(rect):
+    """What the screen shows in rect, as a function (x, y) -> (r, g, b) in rect's coordinates."""
+    x, y, w, h = rect
+    image = x11.XGetImage(display, root, x, y, w, h, 0xFFFFFFFF, 2).contents
+    if image.bits_per_pixel != 32:
+        fail(f"a screen of {image.bits_per_pixel} bits per pixel")
+    data = ctypes.string_at(image.data, image.bytes_per_line * h)
+    stride = image.bytes_per_line
+
+    def pixel(px, py):
+        b, g, r = data[py * stride + 4 * px: py * stride + 4 * px + 3]
+        return r, g, b
+    return pixel
+
+
+def check_main(window, scale, outline, expected):
+    x, y, w, h = client(window)
+    want_w, want_h = qround(648 * scale), qround(400 * scale)
+    if abs(w - want_w) > 1 or abs(h - want_h) > 1:
+        fail(f"main window {w}x{h}, not {want_w}x{want_h}")
+    if expected is None:
+        area = work_area()
+        cx, cy = centre(area)
+        wx, wy = centre((x, y, w, h))
+        if max(abs(wx - cx), abs(wy - cy)) > tolerance(scale):
+            fail(f"main window at ({x},{y}) {w}x{h}: centre ({wx},{wy}), not the work area's ({cx},{cy})")
+    elif max(abs(x - expected[0]), abs(y - expected[1])) > tolerance(scale):
+        fail(f"main window at ({x},{y}), not ({expected[0]},{expected[1]})")
+    if not inside((x, y, w, h), client(root)):
+        fail(f"main window at ({x},{y}) {w}x{h} leaves the screen")
+
+    shape = shape_of(window)
+    want = outline_at(outline, scale)
+    if shape != want:
+        row = min(r for r in set(shape) | set(want) if shape.get(r) != want.get(r))
+        fail(f"shape row {row}: {shape.get(row)}, the outline at {scale} gives {want.get(row)}")
+    if 0 in shape:
+        fail("row 0 lies inside the shape")
+
+    # The skin's edge is its dark border: a light pixel at either end of a row of the shape is
+    # the window's plain background showing where the skin leaves it uncovered, or blended in.
+    pixel = screen_pixels((x, y, w, h))
+    specks = [(sx, row) for row, spans in shape.items() for x0, x1 in spans
+              for sx in (x0, x1 - 1) if min(pixel(sx, row)) >= 200]
+    if specks:
+        fail(f"{len(specks)} light pixels at the shape's edges, the first at {specks[0]}")
+    print(x, y)
+
+
+def check_centred(window, scale, over):
+    box = frame(window)
+    area = work_area()
+    target = area if over == "area" else frame(int(over, 0))
+    bx, by = centre(box)
+    tx, ty = centre(target)
+    what = "the work area" if over == "area" else "the calculator"
+    if max(abs(bx - tx), abs(by - ty)) > tolerance(scale):
+        fail(f"box frame {box}: centre ({bx},{by}) is ({bx - tx:+},{by - ty:+}) from {what}'s ({tx},{ty})")
+    if not inside(box, area):
+        fail(f"box frame {box} leaves the work area {area}")
+
+
+def check_beside(window, over):
+    viewer = frame(window)
+    area = work_area()
+    calculator = frame(int(over, 0))
+    if not inside(viewer, area):
+        fail(f"viewer frame {viewer} leaves the work area {area}")
+    if overlap(viewer, calculator):
+        fail(f"viewer frame {viewer} covers the calculator {calculator}")
+    print(f"{viewer[2]}x{viewer[3]}")
+
+
+def check_ltr(window, scale):
+    # Memo1 stands at (24, 124) in the box, 385 x 133; its text begins a few pixels in.
+    x, y, w, h = client(window)
+    pixel = screen_pixels((x, y, w, h))
+    left = qround((24 + 3) * scale)
+    rows = [qround((124 + dy) * scale) for dy in (20, 60, 100)]
+    coloured = [(left, row, pixel(left, row)) for row in rows if pixel(left, row) != (255, 255, 255)]
+    if coloured:
+        fail(f"the memo's left margin is not white (a scroll bar on the left?): {coloured}")
+
+
+def settled(window):
+    import time
+    last = None
+    for _ in range(30):
+        now = (client(window), cardinals(window, "_NET_FRAME_EXTENTS"))
+        if now[1] and now == last:
+            return
+        last = now
+        time.sleep(0.1)
+
+
+def main(argv):
+    what = argv[1]
+    window = int(argv[2], 0)
+    if what == "place":
+        print(*client(window)[:2])
+    elif what == "settled":
+        settled(window)
+    elif what == "main":
+        expected = (int(argv[5]), int(argv[6])) if len(argv) > 6 else None
+        check_main(window, float(argv[3]), argv[4], expected)
+    elif what == "centred":
+        check_centred(window, float(argv[3]), argv[4])
+    elif what == "beside":
+        check_beside(window, argv[3])
+    elif what == "ltr":
+        check_ltr(window, float(argv[3]))
+    else:
+        sys.exit(__doc__)
+
+
+main(sys.argv)

@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The first minutes of a user on the real program, at every scale factor the toolkit gives and
+# under a right-to-left locale, on a screen large enough for 3x (Xvfb 4000x3000 and openbox): start, a first and a second drag, digits and operators by
+# clicks and by keys, the 7 ÷ 0 box, the about box, help by F1 and by "Aide", paste, "Fermer".
+# After each step the main window's place and shape and each box's frame are checked against
+# their rules (journeys.py). Each row runs on an X session of its own, all rows at once. A check
+# that does not hold is reported and its screen kept in SHOTS, and the row goes on; it ends at
+# the first step that cannot be taken.
+# Usage: journeys.sh BIN OUTLINE SHOTS [ROW…]   (BIN the program's folder, OUTLINE the stored
+# outline block, SHOTS where screens of failures go; ROW names limit the rows)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$1 outline=$2 shots=$3
+shift 3
+
+# name             scale  locale
+rows=(
+    "1x            1      fr_FR.UTF-8"
+    "1.25x         1.25   fr_FR.UTF-8"
+    "1.5x          1.5    fr_FR.UTF-8"
+    "1.75x         1.75   fr_FR.UTF-8"
+    "2x            2      fr_FR.UTF-8"
+    "3x            3      fr_FR.UTF-8"
+    "ar_SA-1x      1      ar_SA.UTF-8"
+)
+
+# Each row on an X session of its own, all at once; their reports in the table's order.
+if [ -z "${VELMO_JOURNEY_ROW:-}" ]; then
+    mkdir -p "$shots"
+    rm -f "$shots"/journey-*.png
+    reports=$(mktemp -d)
+    trap 'rm -rf "$reports"' EXIT
+    names=()
+    for row in "${rows[@]}"; do
+        read -r name _ <<<"$row"
+        if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qxF "$name"; then
+            names+=("$name")
+            VELMO_JOURNEY_ROW=$row bash "$here/../../scripts/xsession.sh" --screen 4000x3000 \
+                bash "$0" "$bin" "$outline" "$shots" >"$reports/$name" 2>&1 &
+        fi
+    done
+    wait
+    status=0
+    for name in "${names[@]}"; do
+        cat "$reports/$name"
+        tail -n1 "$reports/$name" | grep -qx "ok $name" || status=1
+    done
+    exit "$status"
+fi
+read -r name scale locale <<<"$VELMO_JOURNEY_ROW"
+
+log=$(mktemp)
+trap 'rm -f "$log" "$log.failures"' EXIT
+xsetroot -solid "#3c6e47"
+source "$here/windows.sh"
+
+# A step that cannot be taken ends the row.
+fail() {
+    echo "FAIL $name, $step: $*" >&2
+    import -window root "$shots/journey-$name-${step//[^A-Za-z0-9]/-}.png" 2>/dev/null || true
+    exit 1
+}
+# A check that does not hold is reported, with its screen; the row goes on and fails at its end.
+failures=$log.failures
+check_failed() {
+    # A fault seen at one step stays at the next ones: reported once.
+    grep -qxF -- "$*" "$failures" 2>/dev/null && return
+    echo "$*" >>"$failures"
+    echo "FAIL $name, $step: $*" >&2
+    import -window root "$shots/journey-$name-${step//[^A-Za-z0-9]/-}.png" 2>/dev/null || true
+}
+check() {
+    local out
+    if ! out=$(python3 "$here/journeys.py" "$@"); then
+        check_failed "${out#FAIL: }"
+        return 1
+    fi
+    [ -z "$out" ] || echo "$out"
+}
+# The main window checked against where it should be (top-left X Y; centred on the work area
+# without them); its top-left in $x $y.
+main_window_at() {
+    check main "$win" "$scale" "$outline" "$@" >/dev/null || true
+    read -r x y < <(python3 "$here/journeys.py" place "$win")
+}
+# The window of the program that is not the main window.
+wait_box() {
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -n1) && [ -n "$id" ] && {
+            echo "$id"
+            return
+        }
+        sleep 0.1
+    done
+    fail "no box"
+}
+# A box once the window manager has framed it and it stands still.
+settle() { python3 "$here/journeys.py" settled "$1"; }
+scaled() { awk -v s="$scale" -v v="$1" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+# drag DX DY: a press on the skin above the display, moved by (DX, DY) screen pixels.
+drag() {
+    xdotool mousemove --window "$win" "$(scaled 324)" "$(scaled 110)" mousedown 1
+    sleep 0.2
+    eval "$(xdotool getmouselocation --shell)"
+    for i in 1 2 3 4; do
+        xdotool mousemove "$((X + $1 * i / 4))" "$((Y + $2 * i / 4))"
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    sleep 0.4
+}
+# close_viewer ID: Escape closes the help viewer.
+close_viewer() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    xdotool key Escape
+    wait_gone "Aide de Calc Velmo"
+}
+
+journey() {
+    trap 'kill "${pid:-}" 2>/dev/null || true' EXIT
+    rm -f "$failures"
+    step=start
+    LC_ALL=$locale LANG=$locale LANGUAGE= QT_SCALE_FACTOR=$scale "$bin/CalcVelmo" >"$log" 2>&1 &
+    pid=$!
+    win=$(wait_window_of "$pid")
+    sleep 0.5
+    main_window_at
+
+    # The second drag goes to where the first one should have led, then on: it brings back a
+    # window that the first one threw away, and every later step tests its own rules.
+    step="first drag"
+    local start_x=$x start_y=$y
+    drag "$(scaled 40)" "$(scaled 24)"
+    main_window_at $((start_x + $(scaled 40))) $((start_y + $(scaled 24)))
+    step="second drag"
+    local home_x=$((start_x - $(scaled 40))) home_y=$((start_y + $(scaled 72)))
+    drag $((home_x - x)) $((home_y - y))
+    main_window_at "$home_x" "$home_y"
+    home_x=$x home_y=$y
+
+    step="clicks"
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    click "$win" 258 201   # 7
+    click "$win" 358 233   # ×
+    click "$win" 226 201   # 6
+    click "$win" 324 327   # =
+    shown=$(copied)
+    [ "$shown" = "42" ] || fail "7 × 6 = by clicks shows «$shown», not 42"
+    main_window_at "$home_x" "$home_y"
+    step="keys"
+    xdotool type --delay 60 "12+3="
+    [ "$(copied)" = "15" ] || fail "12+3= by keys does not show 15"
+    main_window_at "$home_x" "$home_y"
+
+    step="7 ÷ 0 box"
+    xdotool type --delay 60 "7/0="
+    box=$(wait_box)
+    settle "$box"
+    check centred "$box" "$scale" "$win" || true
+    xdotool key Return
+    for _ in $(seq 50); do xdotool search --onlyvisible --pid "$pid" | grep -qvx "$win" || break; sleep 0.1; done
+    click "$win" 366 201   # C
+    main_window_at "$home_x" "$home_y"
+
+    step="about box"
+    click "$win" 326 355
+    box=$(wait_window "A propos de...")
+    settle "$box"
+    check centred "$box" "$scale" area || true
+    check ltr "$box" "$scale" || true
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key alt+f
+    wait_gone "A propos de..."
+    main_window_at "$home_x" "$home_y"
+
+    step="help by F1"
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    xdotool key F1
+    box=$(wait_window "Aide de Calc Velmo")
+    settle "$box"
+    local first_size="" size=""
+    first_size=$(check beside "$box" "$win") || true
+    close_viewer "$box"
+    main_window_at "$home_x" "$home_y"
+
+    step='help by "Aide"'
+    click "$win" 179 355
+    box=$(wait_window "Aide de Calc Velmo")
+    settle "$box"
+    size=$(check beside "$box" "$win") || true
+    if [ -n "$first_size" ] && [ -n "$size" ] && [ "$size" != "$first_size" ]; then
+        check_failed "the viewer is $size, the first one was $first_size"
+    fi
+    close_viewer "$box"
+    main_window_at "$home_x" "$home_y"
+
+    step=paste
+    printf '25' | xclip -selection clipboard -i
+    click "$win" 324 60 3
+    xdotool key Down Down Return
+    sleep 0.3
+    xdotool type --delay 60 "*2="
+    [ "$(copied)" = "50" ] || fail "25 pasted, times 2, does not show 50"
+    main_window_at "$home_x" "$home_y"
+
+    step='"Fermer"'
+    click "$win" 473 355
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    local code=0
+    wait "$pid" || code=$?
+    pid=
+    [ "$code" -eq 0 ] || { cat "$log"; fail "exit code $code"; }
+    [ ! -s "$failures" ]
+}
+
+set +e
+(
+    set -e
+    journey
+)
+code=$?
+set -e
+if [ "$code" -eq 0 ]; then
+    echo "ok $name"
+else
+    echo "FAIL $name"
+fi
+exit "$code"
