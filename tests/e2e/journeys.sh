@@ -98,9 +98,14 @@ wait_box() {
 # A box once the window manager has framed it and it stands still.
 settle() { python3 "$here/journeys.py" settled "$1"; }
 scaled() { awk -v s="$scale" -v v="$1" 'BEGIN { printf "%d", v * s + 0.5 }'; }
-# drag DX DY: a press on the skin above the display, moved by (DX, DY) screen pixels.
+# drag DX DY: the pointer brought onto the skin above the display as a hand brings it, pressed
+# there and moved by (DX, DY) screen pixels.
 drag() {
-    xdotool mousemove --window "$win" "$(scaled 324)" "$(scaled 110)" mousedown 1
+    xdotool mousemove --window "$win" "$(scaled 300)" "$(scaled 100)"
+    sleep 0.2
+    xdotool mousemove --window "$win" "$(scaled 324)" "$(scaled 110)"
+    sleep 0.3
+    xdotool mousedown 1
     sleep 0.2
     eval "$(xdotool getmouselocation --shell)"
     for i in 1 2 3 4; do
@@ -146,11 +151,12 @@ journey() {
     click "$win" 226 201   # 6
     click "$win" 324 327   # =
     shown=$(copied)
-    [ "$shown" = "42" ] || fail "7 × 6 = by clicks shows «$shown», not 42"
+    [ "$shown" = "42" ] || fail "7 × 6 = by clicks shows «$shown»"
     main_window_at "$home_x" "$home_y"
     step="keys"
     xdotool type --delay 60 "12+3="
-    [ "$(copied)" = "15" ] || fail "12+3= by keys does not show 15"
+    shown=$(copied)
+    [ "$shown" = "15" ] || fail "12+3= by keys shows «$shown»"
     main_window_at "$home_x" "$home_y"
 
     step="7 ÷ 0 box"
@@ -201,7 +207,8 @@ journey() {
     xdotool key Down Down Return
     sleep 0.3
     xdotool type --delay 60 "*2="
-    [ "$(copied)" = "50" ] || fail "25 pasted, times 2, does not show 50"
+    shown=$(copied)
+    [ "$shown" = "50" ] || fail "25 pasted, times 2, shows «$shown»"
     main_window_at "$home_x" "$home_y"
 
     step='"Fermer"'
