@@ -125,8 +125,8 @@ close_viewer() {
 journey() {
     trap 'kill "${pid:-}" 2>/dev/null || true' EXIT
     rm -f "$failures"
-    step=start
-    LC_ALL=$locale LANG=$locale LANGUAGE= QT_SCALE_FACTOR=$scale "$bin/CalcVelmo" >"$log" 2>&1 &
+    step="start"
+    LC_ALL=$locale LANG=$locale LANGUAGE='' QT_SCALE_FACTOR=$scale "$bin/CalcVelmo" >"$log" 2>&1 &
     pid=$!
     win=$(wait_window_of "$pid")
     sleep 0.5
@@ -201,7 +201,7 @@ journey() {
     close_viewer "$box"
     main_window_at "$home_x" "$home_y"
 
-    step=paste
+    step="paste"
     printf '25' | xclip -selection clipboard -i
     click "$win" 324 60 3
     xdotool key Down Down Return
