@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The tests' X session, as a CTest fixture kept in a folder of the build:
-#   start DIR          starts Xvfb (first free display) and openbox, leaves them running and
-#                      writes the display name to DIR/display
+#   start DIR [WxH]    starts Xvfb (first free display, a 1280x1024 screen unless told) and
+#                      openbox, leaves them running and writes the display name to DIR/display
 #   run DIR CMD ARG…   runs a command on that display
 #   stop DIR           ends both
 set -euo pipefail
@@ -30,7 +30,7 @@ start)
     end wm openbox
     end xvfb Xvfb
     rm -f "$dir/display" "$dir/display.fd"
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    setsid Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp \
         3>"$dir/display.fd" </dev/null >"$dir/xvfb.log" 2>&1 &
     echo $! >"$dir/xvfb.pid"
     for _ in $(seq 200); do [ -s "$dir/display.fd" ] && break; sleep 0.05; done
