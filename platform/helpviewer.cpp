@@ -31,8 +31,9 @@ namespace {
 
 const QString kTitle = QStringLiteral("Aide de Calc Velmo");
 constexpr QSize kSize(900, 620);
-// The smallest that still reads well: the contents and some twenty lines of
-// a topic. Where no side of the calculator has room for it, it covers part.
+// The smallest that still reads well: the contents beside some twenty lines
+// of a topic. Where no side of the window it opens beside has room for it,
+// it covers as little of that window as it can.
 constexpr QSize kMinimumSize(600, 440);
 
 class HelpViewer : public QWidget {

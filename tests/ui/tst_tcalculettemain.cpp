@@ -41,7 +41,7 @@ private slots:
     void accessibleNames();
     void displaySettings();
     void sunkenDisplayBorder();
-    void centredPosition();
+    void placedCentredOnTheDesktop();
 
     void keys_data();
     void keys();
@@ -229,7 +229,7 @@ void tst_TCalculetteMain::sunkenDisplayBorder()
 }
 
 // Placed once as it is first shown: centred on the virtual desktop.
-void tst_TCalculetteMain::centredPosition()
+void tst_TCalculetteMain::placedCentredOnTheDesktop()
 {
     const QSize desktop = m_window->screen()->virtualSize();
     QCOMPARE(m_window->frameGeometry(),
