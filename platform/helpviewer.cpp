@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QPointer>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
@@ -21,19 +20,21 @@
 
 #include <limits>
 
-#include "platform/besideplacement.h"
 #include "platform/chmbrowser.h"
 #include "platform/chmfile.h"
-#include "platform/nativewindow.h"
 #include "platform/sitemap.h"
+#include "platform/windowplacement.h"
+#include "platform/x11/transientfor.h"
+#include "platform/x11/windowloss.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Aide de Calc Velmo");
 constexpr QSize kSize(900, 620);
-constexpr QSize kMinimumSize(420, 260);
-// The window manager's frame before it is known: a title bar and thin borders.
-constexpr QMargins kFrameGuess(2, 28, 2, 2);
+// The smallest that still reads well: the contents beside some twenty lines
+// of a topic. Where no side of the window it opens beside has room for it,
+// it covers as little of that window as it can.
+constexpr QSize kMinimumSize(600, 440);
 
 class HelpViewer : public QWidget {
 public:
@@ -41,8 +42,8 @@ public:
 
     // Re-reads the file and shows the topic of context, or the reason why not.
     void showContext(std::uintptr_t context);
-    // Sizes and moves the window beside reference, on its screen.
-    void placeBesideWindow(const QWidget* reference);
+    // Whether another client destroyed the window.
+    bool windowLost() const { return m_loss.lost(); }
 
 private:
     void showMessage(const QString& text);
@@ -54,6 +55,7 @@ private:
     ChmFile m_chm;
     QTreeWidget* m_contents;
     ChmBrowser* m_browser;
+    WindowLossWatch m_loss{this};
 };
 
 HelpViewer::HelpViewer(QWidget* owner, QString file)
@@ -110,23 +112,6 @@ HelpViewer::HelpViewer(QWidget* owner, QString file)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(splitter, 1);
-}
-
-void HelpViewer::placeBesideWindow(const QWidget* reference)
-{
-    const QScreen* screen = reference ? reference->screen() : this->screen();
-    if (!screen)
-        return;
-    // A window shown before knows its frame.
-    const QRect inner = geometry();
-    const QRect outer = frameGeometry();
-    const QMargins frame = outer != inner ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                                     outer.right() - inner.right(), outer.bottom() - inner.bottom())
-                                          : kFrameGuess;
-    const QRect placed = placeBeside(reference ? reference->frameGeometry() : QRect(), kSize.grownBy(frame),
-                                     kMinimumSize.grownBy(frame), screen->availableGeometry());
-    resize(placed.size().shrunkBy(frame));
-    move(placed.topLeft());
 }
 
 void HelpViewer::showContext(std::uintptr_t context)
@@ -262,7 +247,7 @@ QWidget* showHelpTopic(QWidget* owner, const QString& file, std::uintptr_t conte
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     QPointer<HelpViewer>& viewer = viewers()[path];
-    if (viewer && nativeWindowLost(viewer))
+    if (viewer && viewer->windowLost())
         delete viewer.data();
     const bool onScreen = viewer && viewer->isVisible();
     if (!viewer) {
@@ -274,7 +259,7 @@ QWidget* showHelpTopic(QWidget* owner, const QString& file, std::uintptr_t conte
     }
     viewer->showContext(context);
     if (!onScreen)
-        viewer->placeBesideWindow(referenceWindow(owner));
+        placeWindowBeside(viewer, referenceWindow(owner), kSize, kMinimumSize);
     viewer->show();
     if (owner)
         setTransientFor(viewer, owner);

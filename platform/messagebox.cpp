@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/cp1252.h"
-#include "platform/placement.h"
+#include "platform/windowplacement.h"
 
 namespace {
 

@@ -1,20 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Window centring by frame; on X11 the window manager is asked for the frame before the window is mapped.
+// Centring, keeping inside, and placing beside: the free strips around a window, the largest first.
 #include "platform/placement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QThread>
-#include <QWidget>
-#include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstring>
-#include <memory>
-#include <optional>
+#include <array>
 
 namespace {
 
@@ -24,77 +13,60 @@ int clampInto(int start, int length, int low, int room)
     return std::max(low, std::min(start, low + room - length));
 }
 
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+qint64 areaOf(const QRegion& region)
 {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    qint64 area = 0;
+    for (const QRect& r : region)
+        area += qint64(r.width()) * r.height();
+    return area;
 }
 
-// The four CARDINALs of _NET_FRAME_EXTENTS (left, right, top, bottom), if set.
-std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
-{
-    const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
-        return std::nullopt;
-    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-}
+enum Side { Right, Left, Below, Above };
 
-bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t wanted)
+// The rectangle of size on side of reference, adjacent to the strip's inner
+// edge and centred on reference along it, kept inside screen.
+QRect onSide(Side side, const QRect& reference, const QSize& size, const QRect& screen, int gap)
 {
-    const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED");
-    const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + count, wanted) != atoms + count;
-}
-
-// Sends _NET_REQUEST_FRAME_EXTENTS and waits a moment for the window manager
-// to set _NET_FRAME_EXTENTS on the unmapped window.
-std::optional<QMargins> askWindowManager(xcb_connection_t* connection, xcb_window_t window)
-{
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
-    if (!geometry)
-        return std::nullopt;
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
-        || !supportedByWindowManager(connection, geometry->root, request))
-        return std::nullopt;
-
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = request;
-    xcb_send_event(connection, 0, geometry->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    // The window manager answers within a few milliseconds; 40 x 5 ms bounds
-    // the wait when it does not.
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        if (const std::optional<QMargins> margins = frameExtents(connection, window, extents))
-            return margins;
-        QThread::msleep(5);
+    const QPoint centre = reference.center();
+    int x = centre.x() - size.width() / 2;
+    int y = centre.y() - size.height() / 2;
+    switch (side) {
+    case Right:
+        x = reference.right() + 1 + gap;
+        break;
+    case Left:
+        x = reference.left() - gap - size.width();
+        break;
+    case Below:
+        y = reference.bottom() + 1 + gap;
+        break;
+    case Above:
+        y = reference.top() - gap - size.height();
+        break;
     }
-    return std::nullopt;
+    return keptInside(QRect(QPoint(x, y), size), screen);
+}
+
+// Of the places beside reference and in the screen's corners (the lower
+// ones first, so that a tie leaves reference's top in view), the one of
+// size that covers the least of reference.
+QRect leastCovering(const QRegion& reference, const QSize& size, const QRect& screen, int gap)
+{
+    const QRect bounds = reference.boundingRect();
+    const QSize inside = size.boundedTo(screen.size());
+    const std::array<QRect, 8> places{
+        onSide(Right, bounds, inside, screen, gap),
+        onSide(Left, bounds, inside, screen, gap),
+        onSide(Below, bounds, inside, screen, gap),
+        onSide(Above, bounds, inside, screen, gap),
+        keptInside(QRect(screen.bottomRight() - QPoint(inside.width() - 1, inside.height() - 1), inside), screen),
+        keptInside(QRect(QPoint(screen.left(), screen.bottom() - inside.height() + 1), inside), screen),
+        keptInside(QRect(QPoint(screen.right() - inside.width() + 1, screen.top()), inside), screen),
+        QRect(screen.topLeft(), inside),
+    };
+    return *std::min_element(places.begin(), places.end(), [&reference](const QRect& a, const QRect& b) {
+        return areaOf(reference.intersected(a)) < areaOf(reference.intersected(b));
+    });
 }
 
 } // namespace
@@ -113,29 +85,35 @@ QRect centredFrame(QSize frameSize, const QRect& over, const QRect& area)
     return keptInside(QRect(over.topLeft() + offset, frameSize), area);
 }
 
-QMargins expectedFrameMargins(QWidget* window)
+QRect placeBeside(const QRegion& shape, const QSize& wanted, const QSize& minimum, const QRect& screen, int gap)
 {
-    window->winId();  // the native window, with the flags the frame depends on
-    QWindow* handle = window->windowHandle();
-    if (!handle || window->windowFlags().testFlag(Qt::FramelessWindowHint))
-        return {};
-    if (handle->isExposed() || !handle->frameMargins().isNull())
-        return handle->frameMargins();
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return {};
-    return askWindowManager(x11->connection(), static_cast<xcb_window_t>(handle->winId())).value_or(QMargins());
-}
+    const QRect reference = shape.boundingRect();
+    if (reference.isEmpty() || !reference.intersects(screen))
+        return centredFrame(wanted.boundedTo(screen.size()), screen, screen);
 
-void centreWindow(QWidget* window, const QWidget* owner)
-{
-    const QWidget* over = owner && owner->window()->isVisible() ? owner->window() : nullptr;
-    const QScreen* screen = over ? over->screen() : window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QMargins margins = expectedFrameMargins(window);
-    const QRect frame = centredFrame(window->size().grownBy(margins), over ? over->frameGeometry() : area, area);
-    // setGeometry places the client area, inside the frame.
-    window->setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window->size()));
+    // The free strips between reference and the screen's edges.
+    const std::array<QRect, 4> strips{
+        QRect(QPoint(reference.right() + 1 + gap, screen.top()), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(reference.left() - 1 - gap, screen.bottom())),
+        QRect(QPoint(screen.left(), reference.bottom() + 1 + gap), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(screen.right(), reference.top() - 1 - gap)),
+    };
+    int best = -1;
+    qint64 bestArea = 0;
+    QSize bestSize;
+    for (int side = Right; side <= Above; ++side) {
+        const QRect& strip = strips[std::size_t(side)];
+        if (strip.width() <= 0 || strip.height() <= 0)
+            continue;
+        const QSize size = wanted.boundedTo(strip.size());
+        const qint64 area = qint64(size.width()) * size.height();
+        if (size.width() < minimum.width() || size.height() < minimum.height() || area <= bestArea)
+            continue;
+        best = side;
+        bestArea = area;
+        bestSize = size;
+    }
+    if (best >= 0)
+        return onSide(Side(best), reference, bestSize, screen, gap);
+    return leastCovering(shape, minimum, screen, gap);
 }

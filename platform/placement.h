@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Centring a top-level window by its frame, the window manager's decorations included.
+// Where a window's frame goes on a screen: pure geometry, in logical pixels.
 #pragma once
 
-#include <QMargins>
 #include <QRect>
-
-class QWidget;
+#include <QRegion>
+#include <QSize>
 
 // frame moved into area; a frame larger than area keeps its top-left corner
 // (its title bar) in view.
@@ -14,13 +13,15 @@ QRect keptInside(const QRect& frame, const QRect& area);
 // The frame of frameSize centred on over, then kept inside area.
 QRect centredFrame(QSize frameSize, const QRect& over, const QRect& area);
 
-// The decorations the window manager draws, or will draw, around window:
-// read back once it is shown, asked of the window manager before that
-// (_NET_REQUEST_FRAME_EXTENTS on X11). None without a window manager.
-QMargins expectedFrameMargins(QWidget* window);
-
-// Moves the top-level window so that its frame is centred over owner's
-// window (on the screen's work area when owner is null or hidden) and lies
-// on that screen. Call it before the window is mapped, so that it appears
-// in its place, or at any time after.
-void centreWindow(QWidget* window, const QWidget* owner = nullptr);
+// The frame for a window that would like to be wanted large, placed beside
+// reference (a window's frame, or the shape of a shaped window) without
+// covering its bounding rectangle and wholly inside screen (the work area of
+// reference's screen). The side with the most room wins (right, left,
+// below, above on a tie); the window shrinks to that room, but not below
+// minimum, and keeps gap pixels from reference. When no side has room for
+// minimum, the window is minimum large and covers as little of reference as
+// it can: beside it where that covers no more than a corner of the screen
+// would, else in that corner. An empty reference centres the window on the
+// screen.
+QRect placeBeside(const QRegion& reference, const QSize& wanted, const QSize& minimum, const QRect& screen,
+                  int gap = 8);

@@ -8,9 +8,6 @@
 #include <optional>
 #include <string_view>
 
-#include <xcb/xproto.h>
-
-#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,7 +20,8 @@
 #include "platform/cp1252.h"
 #include "platform/executablepath.h"
 #include "platform/helpviewer.h"
-#include "platform/placement.h"
+#include "platform/windowplacement.h"
+#include "platform/x11/windowloss.h"
 #include "ui/ReAbout.h"
 #include "ui/formfonts.h"
 #include "ui/guard.h"
@@ -67,31 +65,6 @@ std::optional<QChar> typedCharacter(const QKeyEvent& key)
 
 } // namespace
 
-// Ends the program when another client destroys the main window's X window:
-// Qt sees the window go and keeps running without one.
-class TCalculetteMain::WindowLoss : public QAbstractNativeEventFilter {
-public:
-    explicit WindowLoss(const QWindow* window) : m_window(window) {}
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
-            return false;
-        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        if (destroyed->window != m_window->winId())
-            return false;
-        std::fputs("Calc Velmo : la fen\xC3\xAAtre principale a \xC3\xA9t\xC3\xA9 d\xC3\xA9truite.\n", stderr);
-        QCoreApplication::exit(1);
-        return true;
-    }
-
-private:
-    const QWindow* m_window;
-};
-
 TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::CalculetteVelmo>())
@@ -123,8 +96,11 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     // Every typed character reaches the top-level window first and once.
     create();
     windowHandle()->installEventFilter(this);
-    m_windowLoss = std::make_unique<WindowLoss>(windowHandle());
-    QCoreApplication::instance()->installNativeEventFilter(m_windowLoss.get());
+    // Qt sees the window go and would keep running without one.
+    m_windowLoss = std::make_unique<WindowLossWatch>(this, [] {
+        std::fputs("Calc Velmo : la fen\xC3\xAAtre principale a \xC3\xA9t\xC3\xA9 d\xC3\xA9truite.\n", stderr);
+        QCoreApplication::exit(1);
+    });
 }
 
 TCalculetteMain::~TCalculetteMain() = default;
@@ -222,17 +198,12 @@ void TCalculetteMain::showEvent(QShowEvent* event)
 {
     if (!m_placed) {
         m_placed = true;
+        // Centred on the virtual desktop, over all monitors.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(centredPosition(screen->virtualSize()));
+            centreWindowOn(this, QRect(QPoint(0, 0), screen->virtualSize()));
         m_ui->Ecran->setFocus();
     }
     QWidget::showEvent(event);
-}
-
-QPoint TCalculetteMain::centredPosition(const QSize& desktop) const
-{
-    const QRect area(QPoint(0, 0), desktop);
-    return centredFrame(frameGeometry().size(), area, area).topLeft();
 }
 
 void TCalculetteMain::CheminApplication() { CheminAppli = folderOfPath(executablePath()); }

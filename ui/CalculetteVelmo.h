@@ -15,6 +15,7 @@
 
 class QAbstractButton;
 class QMenu;
+class WindowLossWatch;
 
 namespace Ui {
 class CalculetteVelmo;
@@ -50,16 +51,11 @@ public:
     // The character handler of the window: a mapped character clicks its button.
     void AfficheClavier(QChar key);
 
-    // Where the window stands on a virtual desktop of that size.
-    QPoint centredPosition(const QSize& desktop) const;
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class WindowLoss;
-
     void FormCreate();
     void bindButtons();
     void run(const std::function<void()>& handler);
@@ -86,6 +82,6 @@ private:
     Calculette m_calc;
     QMenu* m_popup = nullptr;
     std::map<QChar, QAbstractButton*> m_keys;  // the key map: a character clicks its button
-    std::unique_ptr<WindowLoss> m_windowLoss;
+    std::unique_ptr<WindowLossWatch> m_windowLoss;  // ends the program when the X window is destroyed
     bool m_placed = false;
 };

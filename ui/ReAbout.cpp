@@ -18,7 +18,7 @@
 #include "engine/extended.h"
 #include "platform/cp1252.h"
 #include "platform/jpegimage.h"
-#include "platform/placement.h"
+#include "platform/windowplacement.h"
 #include "ui/formfonts.h"
 #include "ui/guard.h"
 #include "ui_ReAbout.h"

@@ -54,7 +54,8 @@ private:
     void fitWholeLines();
 };
 
-// Modal, fixed in size and centred on the desktop by its frame when shown.
+// Modal, fixed in size and centred by its frame on the work area of its
+// screen (the screen less panels and docks) when shown.
 // The pictures are decoded at the first showing and the figures read afresh
 // at every showing; the box owns no state beyond its form.
 class TAboutBox : public QDialog {

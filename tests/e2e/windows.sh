@@ -44,3 +44,26 @@ copied() {
     xdotool key Down Return; sleep 0.3
     xclip -selection clipboard -o 2>/dev/null || true
 }
+
+# frame_of WINDOW: "x y width height" of the window's frame in the X server's pixels: its
+# client area on the screen ("Absolute upper-left", which xdotool miscounts under a window
+# manager) grown by the _NET_FRAME_EXTENTS the window manager set.
+frame_of() {
+    local x y w h l=0 r=0 t=0 b=0 extents
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# other_window_of PID WINDOW: prints the id of a visible window of that process other than WINDOW.
+other_window_of() {
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+            [ "$id" != "$2" ] && { echo "$id"; return; }
+        done
+        sleep 0.1
+    done
+    fail "no second window"
+}

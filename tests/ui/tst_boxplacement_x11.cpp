@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Where boxes appear under a real window manager: message boxes centred over
-// the window that owns them, the about box centred on the screen by its frame.
+// Where boxes appear under a real window manager, at the scale factor the
+// process is given (QT_SCALE_FACTOR): message boxes centred over the window
+// that owns them, the about box centred on the work area, each by its frame
+// as the X server has it.
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
-#include <functional>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 
 #include "engine/fpenv.h"
 #include "platform/messagebox.h"
@@ -18,17 +27,84 @@
 
 namespace {
 
-// Within two pixels: an odd difference of sizes has no exact centre.
-bool centredOn(const QRect& frame, const QPoint& centre)
+// A second connection to the X server: what another program sees.
+struct OtherClient {
+    Display* display = XOpenDisplay(nullptr);
+    ~OtherClient()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+// Up to four CARDINALs of a property, if it is set.
+std::optional<std::array<long, 4>> cardinals(Display* display, Window window, const char* name)
 {
-    return (frame.center() - centre).manhattanLength() <= 2;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) != Success || !data)
+        return std::nullopt;
+    std::array<long, 4> values{};
+    const bool whole = format == 32 && count == 4;
+    if (whole)
+        std::copy_n(reinterpret_cast<const long*>(data), 4, values.begin());
+    XFree(data);
+    return whole ? std::optional(values) : std::nullopt;
 }
 
-QString describe(const QRect& frame, const QPoint& centre)
+// The frame of a top-level window in the X server's pixels: its client area
+// on the root window grown by the frame the window manager says it drew.
+QRect deviceFrame(const QWidget* widget)
 {
-    return QStringLiteral("frame %1,%2 %3x%4, centre (%5,%6) instead of (%7,%8)")
-        .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-        .arg(frame.center().x()).arg(frame.center().y()).arg(centre.x()).arg(centre.y());
+    OtherClient x;
+    const auto window = Window(widget->windowHandle()->winId());
+    XWindowAttributes attributes{};
+    int left = 0, top = 0;
+    Window child = 0;
+    if (!x.display || !XGetWindowAttributes(x.display, window, &attributes)
+        || !XTranslateCoordinates(x.display, window, DefaultRootWindow(x.display), 0, 0, &left, &top, &child))
+        return {};
+    const QRect client(left, top, attributes.width, attributes.height);
+    const auto extents = cardinals(x.display, window, "_NET_FRAME_EXTENTS").value_or(std::array<long, 4>{});
+    return client.marginsAdded(QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])));
+}
+
+// The work area in the X server's pixels, as the window manager announces it.
+QRect deviceWorkArea()
+{
+    OtherClient x;
+    const Window root = DefaultRootWindow(x.display);
+    if (const auto area = cardinals(x.display, root, "_NET_WORKAREA"))
+        return QRect(int((*area)[0]), int((*area)[1]), int((*area)[2]), int((*area)[3]));
+    return QRect(0, 0, DisplayWidth(x.display, DefaultScreen(x.display)),
+                 DisplayHeight(x.display, DefaultScreen(x.display)));
+}
+
+QPointF centreOf(const QRect& r)
+{
+    return QPointF(r.x() + r.width() / 2.0, r.y() + r.height() / 2.0);
+}
+
+// Within one logical pixel (positions are whole logical pixels) and the half
+// device pixel of an odd difference of sizes, on each axis.
+void verifyCentredOn(const QRect& frame, const QPointF& centre, qreal ratio)
+{
+    const QPointF offset = centreOf(frame) - centre;
+    const qreal tolerance = ratio + 0.5;
+    QVERIFY2(std::abs(offset.x()) <= tolerance && std::abs(offset.y()) <= tolerance,
+             qPrintable(QStringLiteral("at %1x the frame %2x%3+%4+%5 stands (%6, %7) device pixels off centre")
+                            .arg(ratio).arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())
+                            .arg(offset.x()).arg(offset.y())));
+}
+
+// The frame is known once the window manager has framed the window and said so.
+bool framed(const QWidget* window)
+{
+    return QTest::qWaitFor([window] { return deviceFrame(window).size() != window->windowHandle()->size()
+                                                                               * window->devicePixelRatio(); });
 }
 
 } // namespace
@@ -53,10 +129,9 @@ void tst_BoxPlacement::messageBoxOverItsOwner_data()
 {
     QTest::addColumn<QRect>("owner");
     QTest::addColumn<QString>("text");
-    // The calculator's own place on a 1280 x 1024 screen.
-    QTest::newRow("short text over the calculator") << QRect(316, 312, 648, 400) << "Division par z\u00e9ro.";
-    QTest::newRow("many lines over the calculator")
-        << QRect(316, 312, 648, 400) << QString(QStringLiteral("1\n")).repeated(1500);
+    // A null owner: the calculator where the program puts it, centred on the desktop.
+    QTest::newRow("short text over the calculator") << QRect() << "Division par z\u00e9ro.";
+    QTest::newRow("many lines over the calculator") << QRect() << QString(QStringLiteral("1\n")).repeated(1500);
     // Centred over an owner near a corner would leave the screen: kept on it.
     QTest::newRow("owner in the top left corner") << QRect(0, 0, 120, 80) << "Division par z\u00e9ro.";
 }
@@ -65,6 +140,9 @@ void tst_BoxPlacement::messageBoxOverItsOwner()
 {
     QFETCH(QRect, owner);
     QFETCH(QString, text);
+    const QRect desktop(QPoint(0, 0), QGuiApplication::primaryScreen()->virtualSize());
+    if (owner.isNull())
+        owner = centredFrame(QSize(648, 400), desktop, desktop);
     // Borderless as the calculator is.
     QWidget window(nullptr, Qt::FramelessWindowHint);
     window.setGeometry(owner);
@@ -74,23 +152,26 @@ void tst_BoxPlacement::messageBoxOverItsOwner()
     QTRY_COMPARE(window.frameGeometry(), owner);
 
     QRect frame;
-    QRect area;
+    QRect ownerFrame;
+    qreal ratio = 0;
     QTimer::singleShot(0, this, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
-        // The frame the window manager drew, once it has said so.
-        QTRY_VERIFY(box->frameGeometry() != box->geometry());
+        QVERIFY(framed(box));
         QTest::qWait(100);
-        frame = box->frameGeometry();
-        area = box->screen()->availableGeometry();
+        frame = deviceFrame(box);
+        ownerFrame = deviceFrame(&window);
+        ratio = box->devicePixelRatio();
         QTest::keyClick(box, Qt::Key_Return);
     });
     QtMessageBoxService().show(text.toStdString(), "Calc Velmo", MessageIcon::Error);
     QVERIFY(!frame.isNull());
-    QVERIFY2(area.contains(frame), qPrintable(describe(frame, owner.center())));
-    const QRect expected = centredFrame(frame.size(), owner, area);
-    QVERIFY2(centredOn(frame, expected.center()), qPrintable(describe(frame, expected.center())));
+    const QRect area = deviceWorkArea();
+    QVERIFY2(area.contains(frame), "the box lies on the screen");
+    // Where centring leaves the area, the frame is kept inside it, at its edge.
+    const QRect expected = centredFrame(frame.size(), ownerFrame, area);
+    verifyCentredOn(frame, centreOf(expected), ratio);
 }
 
 void tst_BoxPlacement::aboutBoxCentredByItsFrame()
@@ -101,12 +182,12 @@ void tst_BoxPlacement::aboutBoxCentredByItsFrame()
     TAboutBox box(nullptr, {boxes, figures, webPages});
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTRY_VERIFY(box.frameGeometry() != box.geometry());
+    QVERIFY(framed(&box));
     QTest::qWait(100);
-    const QRect frame = box.frameGeometry();
-    const QPoint centre = box.screen()->availableGeometry().center();
-    QVERIFY2(frame.top() < box.geometry().top() - 10, "the window manager gave the box a title bar");
-    QVERIFY2(centredOn(frame, centre), qPrintable(describe(frame, centre)));
+    const QRect frame = deviceFrame(&box);
+    QVERIFY2(frame.height() > box.height() * box.devicePixelRatio() + 10,
+             "the window manager gave the box a title bar");
+    verifyCentredOn(frame, centreOf(deviceWorkArea()), box.devicePixelRatio());
 }
 
 QTEST_MAIN(tst_BoxPlacement)

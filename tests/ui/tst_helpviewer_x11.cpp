@@ -49,15 +49,39 @@ bool viewable(Window window)
     return x.display && XGetWindowAttributes(x.display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-// The calculator as the window manager sees it: a frameless window where the
-// program shows its own.
-std::unique_ptr<QWidget> calculator()
+// The calculator as the window manager sees it: a frameless window, where
+// the program shows its own (centred on 1280 x 1024) unless told.
+std::unique_ptr<QWidget> calculator(QPoint at = QPoint(316, 312))
 {
     auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    window->setGeometry(316, 312, 648, 400);
+    window->setGeometry(QRect(at, QSize(648, 400)));
     window->show();
     window->activateWindow();
     return window;
+}
+
+// The least the viewer shows: its contents beside some twenty lines of a topic.
+constexpr QSize kReadable(600, 440);
+
+QString describe(const QRect& r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+qint64 areaOf(const QRect& r)
+{
+    return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
+}
+
+// The viewer's frame once the window manager has framed it.
+QRect shownFrame(QWidget* viewer)
+{
+    if (!QTest::qWaitForWindowExposed(viewer) || !QTest::qWaitFor([viewer] {
+            return viewer->frameGeometry() != viewer->geometry();
+        }))
+        return {};
+    QTest::qWait(200);
+    return viewer->frameGeometry();
 }
 
 } // namespace
@@ -69,6 +93,8 @@ private slots:
     void cleanup();
     void opensBesideTheCalculator_data();
     void opensBesideTheCalculator();
+    void readableOverACentredCalculator();
+    void sameFrameEachTime();
     void ownedByTheWindowThatAsks();
     void closingKeys_data();
     void closingKeys();
@@ -91,21 +117,52 @@ void tst_HelpViewerX11::opensBesideTheCalculator_data()
     QTest::newRow("by the button, owned") << true;
 }
 
+// The calculator at the screen's left edge leaves room on its right.
 void tst_HelpViewerX11::opensBesideTheCalculator()
 {
     QFETCH(bool, owned);
-    const auto main = calculator();
+    const auto main = calculator(QPoint(0, 312));
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
     QWidget* viewer = HtmlHelpA(owned ? main.get() : nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
-    QVERIFY(QTest::qWaitForWindowExposed(viewer));
-    const QRect screen = main->screen()->availableGeometry();
-    // The frame is known once the window manager has framed the window.
-    QTRY_VERIFY(viewer->frameGeometry() != viewer->geometry());
-    QTest::qWait(200);
-    const QRect frame = viewer->frameGeometry();
-    QVERIFY2(!frame.intersects(main->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
-    QVERIFY(screen.contains(frame));
+    const QRect frame = shownFrame(viewer);
+    QVERIFY(!frame.isNull());
+    QVERIFY2(!frame.intersects(main->frameGeometry()), qPrintable(describe(frame)));
+    QVERIFY(main->screen()->availableGeometry().contains(frame));
+    QVERIFY2(viewer->width() >= kReadable.width() && viewer->height() >= kReadable.height(),
+             qPrintable(describe(viewer->geometry())));
     QCOMPARE(viewer->screen(), main->screen());
+}
+
+// No side of the centred calculator has room to read in: the viewer keeps a
+// readable size and covers only a corner of the calculator.
+void tst_HelpViewerX11::readableOverACentredCalculator()
+{
+    const auto main = calculator();
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    QWidget* viewer = HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, 1000);
+    const QRect frame = shownFrame(viewer);
+    QVERIFY(!frame.isNull());
+    QVERIFY2(viewer->width() >= kReadable.width() && viewer->height() >= kReadable.height(),
+             qPrintable(describe(viewer->geometry())));
+    QVERIFY(main->screen()->availableGeometry().contains(frame));
+    const QRect calculatorFrame = main->frameGeometry();
+    QVERIFY2(areaOf(frame.intersected(calculatorFrame)) * 5 <= areaOf(calculatorFrame),
+             qPrintable(QStringLiteral("%1 covers more than a fifth of the calculator").arg(describe(frame))));
+}
+
+// The first viewer of a run and every later one: the same frame, at the same place.
+void tst_HelpViewerX11::sameFrameEachTime()
+{
+    const auto main = calculator();
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    QWidget* viewer = HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, 1000);
+    const QRect first = shownFrame(viewer);
+    QVERIFY(!first.isNull());
+    viewer->close();
+    QTRY_VERIFY(!viewer->isVisible());
+    QCOMPARE(HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, 1000), viewer);
+    const QRect again = shownFrame(viewer);
+    QVERIFY2(again == first, qPrintable(describe(first) + QStringLiteral(" then ") + describe(again)));
 }
 
 void tst_HelpViewerX11::ownedByTheWindowThatAsks()

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -40,7 +41,7 @@ private slots:
     void accessibleNames();
     void displaySettings();
     void sunkenDisplayBorder();
-    void centredPosition();
+    void placedCentredOnTheDesktop();
 
     void keys_data();
     void keys();
@@ -227,11 +228,12 @@ void tst_TCalculetteMain::sunkenDisplayBorder()
     QCOMPARE(image.pixel(5, bottom - 1), p.color(QPalette::Midlight).rgb());
 }
 
-void tst_TCalculetteMain::centredPosition()
+// Placed once as it is first shown: centred on the virtual desktop.
+void tst_TCalculetteMain::placedCentredOnTheDesktop()
 {
-    QCOMPARE(m_window->centredPosition(QSize(1024, 768)), QPoint(188, 184));
-    QCOMPARE(m_window->centredPosition(QSize(600, 300)), QPoint(0, 0));
-    QCOMPARE(m_window->centredPosition(QSize(649, 401)), QPoint(0, 0));
+    const QSize desktop = m_window->screen()->virtualSize();
+    QCOMPARE(m_window->frameGeometry(),
+             QRect(std::max(0, (desktop.width() - 648) / 2), std::max(0, (desktop.height() - 400) / 2), 648, 400));
 }
 
 void tst_TCalculetteMain::keys_data()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// X11 window checks and properties through the toolkit's xcb connection.
-#include "platform/nativewindow.h"
+// WM_TRANSIENT_FOR through the toolkit's xcb connection.
+#include "platform/x11/transientfor.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -8,23 +8,6 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
-
-#include <cstdlib>
-
-bool nativeWindowLost(const QWidget* widget)
-{
-    const QWindow* window = widget->windowHandle();
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!window || !widget->testAttribute(Qt::WA_WState_Created) || !x11 || !x11->connection())
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    xcb_generic_error_t* error = nullptr;
-    std::free(xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), &error));
-    const bool lost = error != nullptr;
-    std::free(error);
-    return lost;
-}
 
 void setTransientFor(const QWidget* widget, const QWidget* owner)
 {
@@ -39,4 +22,3 @@ void setTransientFor(const QWidget* widget, const QWidget* owner)
                         XCB_ATOM_WINDOW, 32, 1, &ownerId);
     xcb_flush(connection);
 }
-

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// _NET_REQUEST_FRAME_EXTENTS and the PropertyNotify that answers it, on a connection of our own.
+#include "platform/x11/frameextents.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The window manager answers within milliseconds; this bounds the wait when it does not.
+constexpr std::chrono::milliseconds kAnswerTime(200);
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+struct Disconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+
+// The toolkit reads its own connection's events on a thread of its own, so
+// an event awaited there could only be spun for. Ours, opened once to the
+// same display, is waited on with poll().
+xcb_connection_t* ownConnection()
+{
+    static const std::unique_ptr<xcb_connection_t, Disconnect> connection([]() -> xcb_connection_t* {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->display())
+            return nullptr;
+        xcb_connection_t* opened = xcb_connect(XDisplayString(x11->display()), nullptr);
+        if (xcb_connection_has_error(opened)) {
+            xcb_disconnect(opened);
+            return nullptr;
+        }
+        return opened;
+    }());
+    return connection.get();
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The four CARDINALs of _NET_FRAME_EXTENTS (left, right, top, bottom), if set.
+std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+{
+    const ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t wanted)
+{
+    const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED");
+    const ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+void selectPropertyChanges(xcb_connection_t* connection, xcb_window_t window, bool on)
+{
+    const std::uint32_t mask = on ? XCB_EVENT_MASK_PROPERTY_CHANGE : XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+// Waits until the X server reports that property of window changed, or the time is up.
+void awaitPropertyChange(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kAnswerTime;
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            const bool answered = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && notify->window == window
+                                  && notify->atom == property;
+            std::free(event);
+            if (answered)
+                return;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+        if (left <= 0 || xcb_connection_has_error(connection) || poll(&readable, 1, int(left)) <= 0)
+            return;
+    }
+}
+
+} // namespace
+
+std::optional<QMargins> askedFrameExtents(const QWindow* window)
+{
+    if (!window || !window->handle())
+        return std::nullopt;
+    xcb_connection_t* connection = ownConnection();
+    if (!connection)
+        return std::nullopt;
+    const auto id = xcb_window_t(window->winId());
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+    if (!geometry)
+        return std::nullopt;
+    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
+        || !supportedByWindowManager(connection, geometry->root, request))
+        return std::nullopt;
+
+    // Selected before the first read: an answer set in between still reports itself.
+    selectPropertyChanges(connection, id, true);
+    std::optional<QMargins> margins = frameExtents(connection, id, extents);
+    if (!margins) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = request;
+        xcb_send_event(connection, 0, geometry->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        awaitPropertyChange(connection, id, extents);
+        margins = frameExtents(connection, id, extents);
+    }
+    selectPropertyChanges(connection, id, false);
+    xcb_flush(connection);
+    if (!margins)
+        return std::nullopt;
+    // The X server counts device pixels; the toolkit places windows in logical ones.
+    const qreal ratio = window->devicePixelRatio();
+    const auto logical = [ratio](int pixels) { return int(std::lround(pixels / ratio)); };
+    return QMargins(logical(margins->left()), logical(margins->top()), logical(margins->right()),
+                    logical(margins->bottom()));
+}
