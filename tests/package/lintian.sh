@@ -4,7 +4,7 @@
 # Information, pedantic and experimental tags are shown, and any overridden ones.
 # Usage: lintian.sh LINTIAN CHANGES
 set -uo pipefail
-"$1" --info --pedantic --display-experimental --show-overrides --fail-on error,warning "$2"
+"$1" --display-info --pedantic --display-experimental --show-overrides --fail-on error,warning "$2"
 status=$?
 [ "$status" -eq 0 ] && echo "ok lintian --pedantic: no error, no warning"
 exit "$status"
