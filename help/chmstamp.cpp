@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Build step after chmcmd: the compiler writes the time of day it ran (in milliseconds) into
 // the file's header and into the /#SYSTEM time stamp entry; this writes a fixed one there
-// instead, so the same sources always give the same bytes. No reader uses either value.
+// instead, so the same sources always give the same bytes. chmlib, and so the help viewer,
+// reads neither.
 #include <chm_lib.h>
 
 #include <cstdint>
