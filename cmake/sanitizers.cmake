@@ -7,6 +7,3 @@ if(VELMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
-# Linked by targets that were once the only instrumented ones; the options above now reach
-# every target, so it carries nothing.
-add_library(velmo_sanitizers INTERFACE)

@@ -15,7 +15,14 @@ packages=(
   qt6-translations-l10n at-spi2-core python3-pyatspi dbus dbus-x11
   xvfb openbox xdotool x11-utils x11-xserver-utils xclip xdg-utils imagemagick
   desktop-file-utils appstream binutils-mingw-w64-x86-64
-  dpkg-dev lintian man-db
+  man-db
+  # The Debian package: its Build-Depends (debian/control) beside the ones above, the tools
+  # that build and check it, and those that test it installed and compare two builds.
+  libjpeg-dev pkgconf
+  build-essential dpkg-dev debhelper fakeroot
+  lintian
+  autopkgtest
+  diffoscope-minimal
   fonts-wine fonts-dejavu-core
   clang-14 libclang-rt-14-dev llvm-14
   locales
@@ -29,10 +36,24 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Another installation may hold the package lock (an unattended upgrade, a second run of
+# this script): apt-get waits for it instead of giving up. The lists' lock has no such
+# wait, so the update is tried again while another update holds it.
+lock_wait=(-o DPkg::Lock::Timeout=900)
+update() {
+  local out
+  for _ in $(seq 90); do
+    if out=$("${sudo[@]}" apt-get "${lock_wait[@]}" update -qq 2>&1); then return 0; fi
+    grep -q 'Could not get lock' <<<"$out" || { echo "$out" >&2; return 1; }
+    sleep 10
+  done
+  echo "$out" >&2
+  return 1
+}
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+  update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq "${missing[@]}"
 fi
 
 # The tests read the separators of these locales, and run the program under right-to-left ones.

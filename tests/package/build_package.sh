@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package from a release build of the source, as the README says, and
-# checks what it holds: exactly the listed files, the dependencies, a stripped program
-# without a run path.
-# Usage: build_package.sh SOURCE RELEASE_BUILD DEB CONTENTS
+# Builds the source and binary packages as a distribution does (dpkg-buildpackage -us -uc)
+# from a copy of the source tree, and checks the binary package: exactly the listed files,
+# its fields, an Installed-Size that matches its files, a stripped program without a run path.
+# Usage: build_package.sh SOURCE OUT CONTENTS VERSION   (the packages land in OUT)
 set -euo pipefail
-source=$1 build=$2 deb=$3 contents=$4
+source=$1 out=$2 contents=$3 version=$4
+fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/debbuild.sh"
+
+rm -rf "$out"
+mkdir -p "$out"
+debbuild "$source" "$out/calcvelmo-$version" "$out/build.log" -j8
+# dpkg-buildpackage -us -uc: the source package and the binary one
+arch=$(dpkg --print-architecture)
+deb=$out/calcvelmo_${version}_$arch.deb
+for f in "$deb" "$out/calcvelmo_$version.dsc" "$out/calcvelmo_${version}_$arch.changes"; do
+    [ -f "$f" ] || { ls "$out"; fail "no $(basename "$f"): debian/changelog and the project version disagree?"; }
+done
+echo "ok dpkg-buildpackage made $(cd "$out" && echo *.deb *.dsc)"
+
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$tmp/configure.log" \
-    || { cat "$tmp/configure.log"; fail "configuration"; }
-cmake --build "$build" -j8 >"$tmp/build.log" || { tail -50 "$tmp/build.log"; fail "build"; }
-rm -f "$build"/*.deb
-(cd "$build" && cpack -G DEB) >"$tmp/cpack.log" || { cat "$tmp/cpack.log"; fail "cpack"; }
-[ -f "$deb" ] || { ls "$build"/*.deb 2>/dev/null; fail "no $(basename "$deb")"; }
-echo "ok cpack made $(basename "$deb")"
-
-# Files and links, not folders, each under /usr.
+# Files and links, not folders, each under /usr: the installed tree's, and the docs dh adds.
 dpkg-deb --fsys-tarfile "$deb" | tar -t --no-recursion -v | awk '$1 !~ /^d/ { print $6 }' \
     | sed 's|^\./usr/||' | sort >"$tmp/got"
-grep -v '^#' "$contents" | sort >"$tmp/want"
+{ grep -v '^#' "$contents"; printf '%s\n' share/doc/calcvelmo/changelog.gz share/doc/calcvelmo/copyright; } \
+    | sort >"$tmp/want"
 diff -u "$tmp/want" "$tmp/got" || fail "the package does not hold exactly the listed files"
 echo "ok the package holds the listed files"
 
@@ -31,13 +36,21 @@ for need in fonts-wine libqt6widgets6 libqt6gui6 libqt6core6 libchm1 libjpeg62-t
     grep -Eq "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 [ "$(field Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(field Recommends)"
-[ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
+[ "$(field Version)" = "$version" ] || fail "Version $(field Version), the project's is $version"
 echo "ok Depends: $depends"
 
 mkdir "$tmp/root"
 dpkg-deb --extract "$deb" "$tmp/root"
+# dpkg counts each file in whole KiB and each folder or link as one (and a few KiB of its own).
+size=$(field Installed-Size)
+files=$(find "$tmp/root" -type f -printf '%s\n' | awk '{ k += int(($1 + 1023) / 1024) } END { print k }')
+others=$(find "$tmp/root" -mindepth 1 ! -type f | wc -l)
+[ "$size" -ge $((files + others)) ] && [ "$size" -le $((files + others + 8)) ] \
+    || fail "Installed-Size $size KiB for $files KiB of files and $others folders and links"
+echo "ok Installed-Size $size KiB matches the files"
 program=$tmp/root/usr/lib/calcvelmo/CalcVelmo
 ! readelf -d "$program" | grep -Eq 'RPATH|RUNPATH' || fail "the program has a run path"
 ! readelf -S "$program" | grep -Eq '\.symtab|\.debug_' || fail "the program is not stripped"
+readelf -d "$program" | grep -q 'BIND_NOW' || fail "the program's relocations are not bound at start-up"
 [ "$(readlink "$tmp/root/usr/bin/calcvelmo")" = ../lib/calcvelmo/CalcVelmo ] || fail "launcher link"
-echo "ok the program is stripped, has no run path, and the launcher links to it"
+echo "ok the program is stripped, hardened, has no run path, and the launcher links to it"

@@ -3,9 +3,9 @@
 # Installs the package on this machine with apt-get, starts /usr/bin/calcvelmo on the X
 # session, opens the help with F1, ends the program with "Fermer", purges the package and
 # checks that nothing of it is left. Needs root or password-less sudo, else it is skipped.
-# Usage: install.sh DEB HELP_THROUGH_LINK_SCRIPT
+# Usage: install.sh OUT VERSION HELP_THROUGH_LINK_SCRIPT   (OUT holds the .deb)
 set -euo pipefail
-deb=$(realpath "$1") run_help=$2
+deb=$(realpath "$1/calcvelmo_$2_$(dpkg --print-architecture).deb") run_help=$3
 package=calcvelmo
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
