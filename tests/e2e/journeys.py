@@ -126,9 +126,10 @@ def overlap(a, b):
 
 
 def tolerance(scale):
-    """Half a pixel for a centre between two pixels; at another factor, the half logical pixel
-    a position in logical pixels may be off by, and the device pixel it is rounded to."""
-    return 0.5 if scale == 1 else 0.5 * scale + 0.5
+    """Half a pixel for a centre between two pixels; at another factor, the logical pixel that two
+    positions in whole logical pixels (the box's and the calculator's) may be off by together,
+    and the device pixel each is rounded to."""
+    return 0.5 if scale == 1 else scale + 0.5
 
 
 def qround(value):
@@ -238,14 +239,25 @@ def check_centred(window, scale, over):
         fail(f"box frame {box} leaves the work area {area}")
 
 
-def check_beside(window, over):
+# The help viewer's smallest readable client size, in logical pixels.
+READABLE = (600, 440)
+
+
+def check_beside(window, scale, over):
     viewer = frame(window)
     area = work_area()
     calculator = frame(int(over, 0))
     if not inside(viewer, area):
         fail(f"viewer frame {viewer} leaves the work area {area}")
     if overlap(viewer, calculator):
-        fail(f"viewer frame {viewer} covers the calculator {calculator}")
+        # Allowed only where no side of the calculator has room for the viewer's readable size.
+        cw, ch = client(window)[2:]
+        need_w = viewer[2] - cw + qround(READABLE[0] * scale)
+        need_h = viewer[3] - ch + qround(READABLE[1] * scale)
+        ax, ay, aw, ah = area
+        x, y, w, h = calculator
+        if max(x - ax, ax + aw - x - w) >= need_w or max(y - ay, ay + ah - y - h) >= need_h:
+            fail(f"viewer frame {viewer} covers the calculator {calculator} though a side has room")
     print(f"{viewer[2]}x{viewer[3]}")
 
 
@@ -284,7 +296,7 @@ def main(argv):
     elif what == "centred":
         check_centred(window, float(argv[3]), argv[4])
     elif what == "beside":
-        check_beside(window, argv[3])
+        check_beside(window, float(argv[3]), argv[4])
     elif what == "ltr":
         check_ltr(window, float(argv[3]))
     else:

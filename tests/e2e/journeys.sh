@@ -186,7 +186,7 @@ journey() {
     box=$(wait_window "Aide de Calc Velmo")
     settle "$box"
     local first_size="" size=""
-    first_size=$(check beside "$box" "$win") || true
+    first_size=$(check beside "$box" "$scale" "$win") || true
     close_viewer "$box"
     main_window_at "$home_x" "$home_y"
 
@@ -194,7 +194,7 @@ journey() {
     click "$win" 179 355
     box=$(wait_window "Aide de Calc Velmo")
     settle "$box"
-    size=$(check beside "$box" "$win") || true
+    size=$(check beside "$box" "$scale" "$win") || true
     if [ -n "$first_size" ] && [ -n "$size" ] && [ "$size" != "$first_size" ]; then
         check_failed "the viewer is $size, the first one was $first_size"
     fi
