@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// CalcVelmo: the command line first, then the floating-point environment, the separators and the
-// display check, then the main window and its loop.
+// CalcVelmo: the command line first, then the floating-point environment, the separators, the
+// scale settings and the display choice, then the main window and its loop.
+#include <csignal>
 #include <cstdlib>
 
 #include <QApplication>
@@ -12,7 +13,7 @@
 #include "platform/fonts.h"
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
-#include "platform/qtplatform.h"
+#include "platform/scalesettings.h"
 #include "platform/systemfigures.h"
 #include "platform/webpage.h"
 #include "platform/translations.h"
@@ -22,15 +23,20 @@
 
 int main(int argc, char* argv[])
 {
+    // A closed standard output or error (calcvelmo 2>&1 | true) fails the write, not the program.
+    std::signal(SIGPIPE, SIG_IGN);
     if (const std::optional<int> status = answerCommandLine(argc, argv))
         return *status;
     fpu::initialise();
     LoadLocaleSeparators();
-    selectQtPlatform();
-    if (!checkDisplay(argc, argv))
+    keepScaleSupported();
+    if (!chooseDisplay(argc, argv))
         return EXIT_FAILURE;
 
-    QApplication app(argc, argv);
+    // The toolkit sees no argument: the ones the program honours are in its environment now.
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    QApplication app(toolkitArgc, toolkitArgv);
     // Loading the platform plug-in may touch the control word.
     fpu::initialise();
     // The title is the main window's; a display name would also be appended
