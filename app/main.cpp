@@ -11,6 +11,7 @@
 #include "app/windowicon.h"
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
+#include "platform/helpviewer.h"
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
 #include "platform/scalesettings.h"
@@ -47,13 +48,15 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(windowicon::icon());
     loadDesktopFonts();
     loadToolkitTranslation();
-    HelpRouter::instance();
 
     QtMessageBoxService boxes;
     RealSystemFigures figures;
     DesktopWebPageOpener webPages;
     const Services services{boxes, figures, webPages};
+    setHelpWebPageOpener(&webPages);
     TCalculetteMain window(services);
+    // Every F1 goes to the window's help handler.
+    const HelpRouter helpRouter([&window](int context) { window.HelpChm(context); });
     window.show();
     return QApplication::exec();
 }
