@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // CalcVelmo: the command line first, then the floating-point environment, the separators, the
 // scale settings and the display choice, then the main window and its loop.
-#include <csignal>
 #include <cstdlib>
+
+#include <signal.h>
 
 #include <QApplication>
 
@@ -24,8 +25,14 @@
 
 int main(int argc, char* argv[])
 {
-    // A closed standard output or error (calcvelmo 2>&1 | true) fails the write, not the program.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A closed standard output or error (calcvelmo 2>&1 | true) fails the write, not the
+    // program. A handler that does nothing, not SIG_IGN: programs started later (the desktop's
+    // browser) find SIGPIPE as usual, since exec resets handlers but keeps what is ignored.
+    struct sigaction quiet {};
+    quiet.sa_handler = [](int) {};
+    quiet.sa_flags = SA_RESTART;
+    sigemptyset(&quiet.sa_mask);
+    sigaction(SIGPIPE, &quiet, nullptr);
     if (const std::optional<int> status = answerCommandLine(argc, argv))
         return *status;
     fpu::initialise();
