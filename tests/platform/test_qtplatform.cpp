@@ -150,6 +150,20 @@ TEST_F(MuteEndpoint, Compositor)
     rmdir(folder);
 }
 
+// The compositor's own connection, handed over, is not spoken on before the toolkit uses it.
+TEST(DisplayProbes, HandedWaylandSocketLeftAlone)
+{
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    setenv("WAYLAND_SOCKET", std::to_string(ends[1]).c_str(), 1);
+    EXPECT_TRUE(compositorAnswers(kShortDeadline));
+    unsetenv("WAYLAND_SOCKET");
+    char byte;
+    EXPECT_EQ(recv(ends[0], &byte, 1, MSG_DONTWAIT), -1) << "the probe wrote on the compositor's connection";
+    close(ends[0]);
+    close(ends[1]);
+}
+
 TEST(DisplayProbes, XServerGone)
 {
     EXPECT_FALSE(xServerAnswers(":9999", kShortDeadline));
