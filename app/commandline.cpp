@@ -1,71 +1,47 @@
 // SPDX-License-Identifier: MIT
-// The command line and the display probes: xcb for the X server, a socket connect for Wayland.
+// The command line: the two options of our own, the toolkit's arguments we honour, and the
+// messages of a display that cannot be used.
 #include "app/commandline.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <xcb/xcb.h>
+#include <string_view>
 
 #include "app/identity.h"
+#include "platform/qtplatform.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage : calcvelmo [--help | --version]\n"
+    "Usage : calcvelmo [--help | --version] [-platform MODULES] [-display AFFICHAGE]\n"
     "Calc Velmo, calculette de bureau en précision étendue (80 bits).\n"
     "\n"
-    "  --help     affiche cette aide et quitte\n"
-    "  --version  affiche la version et quitte\n"
+    "  --help               affiche cette aide et quitte\n"
+    "  --version            affiche la version et quitte\n"
+    "  -platform MODULES    module d'affichage de Qt, comme QT_QPA_PLATFORM :\n"
+    "                       xcb (X11, XWayland compris), wayland, wayland-egl ou\n"
+    "                       offscreen ; une liste « wayland;xcb » prend le premier\n"
+    "                       qui répond\n"
+    "  -display AFFICHAGE   serveur X à utiliser, comme DISPLAY (« :0 »)\n"
     "\n"
-    "Sans option, la calculette s'ouvre sur l'affichage en cours (X11, ou Wayland\n"
-    "par XWayland) ; les autres arguments sont ignorés. La touche F1 et le bouton\n"
-    "« Aide » ouvrent l'aide complète. Voir aussi calcvelmo(1).\n";
+    "Sans option, la calculette s'ouvre sur l'affichage en cours : Wayland dans une\n"
+    "session Wayland, sinon X11. Un affichage qui ne répond pas en 3 secondes compte\n"
+    "comme absent. Les autres arguments, y compris les autres options de Qt, sont\n"
+    "ignorés.\n"
+    "\n"
+    "Facteurs d'échelle pris en charge : de 1 à 3, fractions comprises (1,25 ; 1,5).\n"
+    "QT_SCALE_FACTOR et chaque facteur de QT_SCREEN_SCALE_FACTORS hors de ces bornes\n"
+    "sont ramenés à la borne la plus proche (0 et les négatifs à 1), QT_FONT_DPI et\n"
+    "QT_WAYLAND_FORCE_DPI entre 96 et 288 ; une valeur qui n'est pas un nombre est\n"
+    "ignorée (facteur 1). Chaque correction est signalée sur la sortie d'erreur.\n"
+    "\n"
+    "La touche F1 et le bouton « Aide » ouvrent l'aide complète. Voir aussi\n"
+    "calcvelmo(1).\n";
 
 constexpr char kNoDisplay[] = "Calc Velmo : aucun affichage disponible (ni serveur X ni compositeur Wayland) ; "
                               "vérifiez la variable DISPLAY ou WAYLAND_DISPLAY.\n";
-
-bool xServerAnswers()
-{
-    // xcb reads DISPLAY and the authority file as Qt's xcb plug-in will.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
-}
-
-// The socket libwayland connects to: WAYLAND_DISPLAY (default "wayland-0"), inside
-// XDG_RUNTIME_DIR unless it is an absolute path.
-bool compositorAnswers()
-{
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    if (name == nullptr || *name == '\0')
-        name = "wayland-0";
-    std::string path = name;
-    if (path.front() != '/') {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (runtime == nullptr || *runtime == '\0')
-            return false;
-        path = std::string(runtime) + "/" + path;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
-}
+constexpr char kUnsupportedPlatform[] =
+    "Calc Velmo : module d'affichage « %s » non pris en charge (xcb, wayland, wayland-egl ou offscreen).\n";
 
 int print(const char* text)
 {
@@ -87,44 +63,17 @@ CommandLineRequest commandLineRequest(int argc, const char* const argv[]) noexce
     return CommandLineRequest::Run;
 }
 
-std::string_view requestedPlatforms(int argc, const char* const argv[], const char* environment) noexcept
+ToolkitArguments toolkitArguments(int argc, const char* const argv[])
 {
-    // Qt takes the last -platform it finds, with one or two dashes.
-    std::string_view chosen = environment != nullptr ? environment : "";
+    ToolkitArguments found;
     for (int i = 1; i + 1 < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "-platform" || argument == "--platform")
-            chosen = argv[++i];
+            found.platform = argv[++i];
+        else if (argument == "-display" || argument == "--display")
+            found.display = argv[++i];
     }
-    return chosen;
-}
-
-bool displayReachable(std::string_view platforms, const std::function<bool()>& xServer,
-                      const std::function<bool()>& compositor)
-{
-    if (platforms.empty())
-        platforms = "xcb";
-    std::optional<bool> x11, wayland;
-    while (!platforms.empty()) {
-        const std::size_t end = platforms.find(';');
-        std::string_view entry = platforms.substr(0, end);
-        platforms = end == std::string_view::npos ? std::string_view() : platforms.substr(end + 1);
-        entry = entry.substr(0, entry.find(':')); // options follow the name
-        if (entry == "xcb") {
-            if (!x11)
-                x11 = xServer();
-            if (*x11)
-                return true;
-        } else if (entry.starts_with("wayland")) {
-            if (!wayland)
-                wayland = compositor();
-            if (*wayland)
-                return true;
-        } else if (!entry.empty()) {
-            return true;
-        }
-    }
-    return false;
+    return found;
 }
 
 std::optional<int> answerCommandLine(int argc, char* argv[])
@@ -140,11 +89,16 @@ std::optional<int> answerCommandLine(int argc, char* argv[])
     return std::nullopt;
 }
 
-bool checkDisplay(int argc, char* argv[])
+bool chooseDisplay(int argc, char* argv[])
 {
-    const std::string_view platforms = requestedPlatforms(argc, argv, std::getenv("QT_QPA_PLATFORM"));
-    if (displayReachable(platforms, xServerAnswers, compositorAnswers))
+    const ToolkitArguments arguments = toolkitArguments(argc, argv);
+    const PlatformChoice choice = selectQtPlatform(arguments.platform, arguments.display);
+    if (!choice.platform.empty())
         return true;
-    std::fputs(kNoDisplay, stderr);
+    if (choice.unsupported)
+        std::fprintf(stderr, kUnsupportedPlatform,
+                     arguments.platform ? arguments.platform->c_str() : std::getenv("QT_QPA_PLATFORM"));
+    else
+        std::fputs(kNoDisplay, stderr);
     return false;
 }

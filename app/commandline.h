@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// What the program answers before any window exists: --version, --help, and a missing display.
+// What the program answers before any window exists: --version, --help, the toolkit's
+// arguments it honours, and a display that cannot be used.
 #pragma once
 
-#include <functional>
 #include <optional>
-#include <string_view>
+#include <string>
 
 enum class CommandLineRequest {
     Run,     // open the calculator
@@ -13,27 +13,25 @@ enum class CommandLineRequest {
 };
 
 // The first of "--version" and "--help" among argv[1] … argv[argc - 1]; every other argument
-// is ignored (Qt reads its own, such as -platform). Never fails.
+// is ignored. Never fails.
 CommandLineRequest commandLineRequest(int argc, const char* const argv[]) noexcept;
 
-// The platform plug-ins Qt will try, as the QT_QPA_PLATFORM syntax gives them ("xcb",
-// "wayland;xcb", "xcb:option=value"): the value of a -platform argument if there is one,
-// else the variable; empty when neither is given.
-std::string_view requestedPlatforms(int argc, const char* const argv[], const char* environment) noexcept;
-
-// Whether one of the plug-ins named by platforms can reach its display. An empty list is
-// Qt's default, xcb. "xcb" needs an X server, "wayland…" a compositor; any other plug-in
-// (offscreen, vnc, …) needs no display of ours and counts as reachable. Each probe is
-// called at most once.
-bool displayReachable(std::string_view platforms, const std::function<bool()>& xServer,
-                      const std::function<bool()>& compositor);
+// The toolkit's arguments the program honours, with one or two dashes, each followed by its
+// value; the last one given wins and one without a value counts as not given. Every other
+// argument never reaches the toolkit.
+struct ToolkitArguments {
+    std::optional<std::string> platform; // -platform: the plug-in list, in QT_QPA_PLATFORM's syntax
+    std::optional<std::string> display;  // -display: the X display, in DISPLAY's syntax
+};
+ToolkitArguments toolkitArguments(int argc, const char* const argv[]);
 
 // Answers --version and --help on standard output, before anything else is set up.
 // Returns the exit status when the program must end: 0 after printing, 1 if the text could
 // not be written. Returns nothing when the calculator may start.
 std::optional<int> answerCommandLine(int argc, char* argv[]);
 
-// Qt aborts when its platform plug-in cannot reach its display: call this after the plug-in
-// choice (selectQtPlatform) and before the application object exists. Returns false, after
-// one French line on standard error, when no display can be reached.
-bool checkDisplay(int argc, char* argv[]);
+// Chooses the toolkit's platform plug-in and display from the environment and the honoured
+// arguments (selectQtPlatform), before the application object exists: Qt aborts when its
+// plug-in cannot reach its display. Returns false, after one French line on standard error,
+// when no usable display answers.
+bool chooseDisplay(int argc, char* argv[]);

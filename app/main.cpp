@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// CalcVelmo: the command line first, then the floating-point environment, the separators and the
-// display check, then the main window and its loop.
+// CalcVelmo: the command line first, then the floating-point environment, the separators, the
+// scale settings and the display choice, then the main window and its loop.
 #include <cstdlib>
+
+#include <signal.h>
 
 #include <QApplication>
 
@@ -10,9 +12,10 @@
 #include "app/windowicon.h"
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
+#include "platform/helpviewer.h"
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
-#include "platform/qtplatform.h"
+#include "platform/scalesettings.h"
 #include "platform/systemfigures.h"
 #include "platform/webpage.h"
 #include "platform/translations.h"
@@ -22,15 +25,26 @@
 
 int main(int argc, char* argv[])
 {
+    // A closed standard output or error (calcvelmo 2>&1 | true) fails the write, not the
+    // program. A handler that does nothing, not SIG_IGN: programs started later (the desktop's
+    // browser) find SIGPIPE as usual, since exec resets handlers but keeps what is ignored.
+    struct sigaction quiet {};
+    quiet.sa_handler = [](int) {};
+    quiet.sa_flags = SA_RESTART;
+    sigemptyset(&quiet.sa_mask);
+    sigaction(SIGPIPE, &quiet, nullptr);
     if (const std::optional<int> status = answerCommandLine(argc, argv))
         return *status;
     fpu::initialise();
     LoadLocaleSeparators();
-    selectQtPlatform();
-    if (!checkDisplay(argc, argv))
+    keepScaleSupported();
+    if (!chooseDisplay(argc, argv))
         return EXIT_FAILURE;
 
-    QApplication app(argc, argv);
+    // The toolkit sees no argument: the ones the program honours are in its environment now.
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    QApplication app(toolkitArgc, toolkitArgv);
     // Loading the platform plug-in may touch the control word.
     fpu::initialise();
     // The title is the main window's; a display name would also be appended
@@ -41,13 +55,15 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(windowicon::icon());
     loadDesktopFonts();
     loadToolkitTranslation();
-    HelpRouter::instance();
 
     QtMessageBoxService boxes;
     RealSystemFigures figures;
     DesktopWebPageOpener webPages;
     const Services services{boxes, figures, webPages};
+    setHelpWebPageOpener(&webPages);
     TCalculetteMain window(services);
+    // Every F1 goes to the window's help handler.
+    const HelpRouter helpRouter([&window](int context) { window.HelpChm(context); });
     window.show();
     return QApplication::exec();
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The executable's path from /proc/self/exe, and the cut after a path's last delimiter.
+// The executable's path from /proc/self/exe, and the cut after a path's last "/".
 #include "platform/executablepath.h"
 
 #include <unistd.h>
 
 std::string folderOfPath(std::string_view path)
 {
-    const std::size_t last = path.find_last_of("\\:/");
+    const std::size_t last = path.rfind('/');
     if (last == std::string_view::npos)
         return {};
     return std::string(path.substr(0, last + 1));

@@ -3,9 +3,7 @@
 #include "platform/helpviewer.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeySequence>
@@ -18,11 +16,14 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "platform/chmbrowser.h"
 #include "platform/chmfile.h"
 #include "platform/sitemap.h"
+#include "platform/webpage.h"
 #include "platform/windowplacement.h"
 #include "platform/x11/transientfor.h"
 #include "platform/x11/windowloss.h"
@@ -36,41 +37,71 @@ constexpr QSize kSize(900, 620);
 // it covers as little of that window as it can.
 constexpr QSize kMinimumSize(600, 440);
 
+WebPageOpener* webPages = nullptr;
+
 class HelpViewer : public QWidget {
 public:
-    HelpViewer(QWidget* owner, QString file);
+    HelpViewer(QWidget* owner, QByteArray file);
 
     // Re-reads the file and shows the topic of context, or the reason why not.
-    void showContext(std::uintptr_t context);
+    void showContext(std::uint32_t context);
+    // Re-reads the file and says that the context number, as given, maps no topic of it.
+    void showUnmapped(const QString& number);
     // Whether another client destroyed the window.
     bool windowLost() const { return m_loss.lost(); }
 
 private:
+    void addCloseShortcuts();
+    QHBoxLayout* historyButtons();
+    void connectNavigation();
+    // False, with the viewer's message shown, when the file cannot be used.
+    bool openFile();
+    QString unmappedMessage(const QString& number) const;
     void showMessage(const QString& text);
     void fillContents();
     void follow(const QUrl& url);
     void selectCurrentEntry(const QUrl& source);
 
-    QString m_file;
+    QByteArray m_file; // the system's bytes
+    QString m_shownFile; // decoded for messages only
     ChmFile m_chm;
     QTreeWidget* m_contents;
     ChmBrowser* m_browser;
     WindowLossWatch m_loss{this};
 };
 
-HelpViewer::HelpViewer(QWidget* owner, QString file)
-    : QWidget(owner, Qt::Window), m_file(std::move(file)), m_contents(new QTreeWidget),
-      m_browser(new ChmBrowser(kTitle, this))
+HelpViewer::HelpViewer(QWidget* owner, QByteArray file)
+    : QWidget(owner, Qt::Window), m_file(std::move(file)), m_shownFile(QFile::decodeName(m_file)),
+      m_contents(new QTreeWidget), m_browser(new ChmBrowser(kTitle, this))
 {
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("helpViewer"));
     // The calculator's main window alone decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(kSize);
+    addCloseShortcuts();
+    QHBoxLayout* buttons = historyButtons();
+    connectNavigation();
 
+    auto* splitter = new QSplitter;
+    splitter->addWidget(m_contents);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({240, 660});
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter, 1);
+}
+
+void HelpViewer::addCloseShortcuts()
+{
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+}
 
+// "Précédent", "Suivant" and "Accueil", following the browser's history.
+QHBoxLayout* HelpViewer::historyButtons()
+{
     auto* back = new QToolButton;
     back->setText(QStringLiteral("Précédent"));
     back->setEnabled(false);
@@ -85,66 +116,78 @@ HelpViewer::HelpViewer(QWidget* owner, QString file)
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QToolButton::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(back);
+    buttons->addWidget(forward);
+    buttons->addWidget(home);
+    buttons->addStretch();
+    return buttons;
+}
+
+// Links and contents entries lead here; the entry of the page shown is selected.
+void HelpViewer::connectNavigation()
+{
     m_contents->setObjectName(QStringLiteral("helpContents"));
     m_contents->setHeaderHidden(true);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setOpenLinks(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpViewer::follow);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpViewer::selectCurrentEntry);
-    connect(m_contents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        follow(QUrl(item->data(0, Qt::UserRole).toString()));
-    });
-    connect(m_contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        follow(QUrl(item->data(0, Qt::UserRole).toString()));
-    });
-
-    auto* splitter = new QSplitter;
-    splitter->addWidget(m_contents);
-    splitter->addWidget(m_browser);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 660});
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(back);
-    buttons->addWidget(forward);
-    buttons->addWidget(home);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(splitter, 1);
+    const auto followEntry = [this](QTreeWidgetItem* item) { follow(QUrl(item->data(0, Qt::UserRole).toString())); };
+    connect(m_contents, &QTreeWidget::itemActivated, this, followEntry);
+    connect(m_contents, &QTreeWidget::itemClicked, this, followEntry);
 }
 
-void HelpViewer::showContext(std::uintptr_t context)
+bool HelpViewer::openFile()
 {
     m_browser->setChm(nullptr);
-    m_chm = ChmFile(QFile::encodeName(m_file).toStdString());
+    m_chm = ChmFile(m_file.toStdString());
     m_browser->setChm(&m_chm);
-    const QString cannotOpen = QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : ").arg(m_file);
+    const QString cannotOpen = QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : ").arg(m_shownFile);
     switch (m_chm.failure()) {
     case ChmFile::Failure::None:
-        break;
+        return true;
     case ChmFile::Failure::Missing:
-        return showMessage(cannotOpen + QStringLiteral("le fichier est introuvable."));
+        showMessage(cannotOpen + QStringLiteral("le fichier est introuvable."));
+        break;
     case ChmFile::Failure::NotAFile:
-        return showMessage(cannotOpen + QStringLiteral("ce chemin ne désigne pas un fichier ordinaire."));
+        showMessage(cannotOpen + QStringLiteral("ce chemin ne désigne pas un fichier ordinaire."));
+        break;
     case ChmFile::Failure::Unreadable:
-        return showMessage(cannotOpen + QStringLiteral("le fichier ne peut pas être lu."));
+        showMessage(cannotOpen + QStringLiteral("le fichier ne peut pas être lu."));
+        break;
     case ChmFile::Failure::Damaged:
-        return showMessage(cannotOpen + QStringLiteral("le fichier est endommagé ou n'est pas un fichier "
-                                                       "d'aide compilé."));
+        showMessage(cannotOpen + QStringLiteral("le fichier est endommagé ou n'est pas un fichier "
+                                                "d'aide compilé."));
+        break;
     }
-    const auto topic = context <= std::numeric_limits<std::uint32_t>::max()
-                           ? m_chm.resolveContext(std::uint32_t(context))
-                           : std::nullopt;
+    return false;
+}
+
+void HelpViewer::showContext(std::uint32_t context)
+{
+    if (!openFile())
+        return;
+    const auto topic = m_chm.resolveContext(context);
     if (!topic)
-        return showMessage(QStringLiteral("La rubrique d'aide numéro %1 n'existe pas dans le fichier « %2 ».")
-                               .arg(QString::number(context), m_file));
+        return showMessage(unmappedMessage(QString::number(context)));
     fillContents();
     const QUrl url(QString::fromStdString(*topic));
     if (m_browser->source() == url)
         m_browser->reload();
     else
         m_browser->setSource(url);
+}
+
+void HelpViewer::showUnmapped(const QString& number)
+{
+    if (openFile())
+        showMessage(unmappedMessage(number));
+}
+
+QString HelpViewer::unmappedMessage(const QString& number) const
+{
+    return QStringLiteral("La rubrique d'aide numéro %1 n'existe pas dans le fichier « %2 ».").arg(number, m_shownFile);
 }
 
 void HelpViewer::showMessage(const QString& text)
@@ -183,7 +226,8 @@ void HelpViewer::follow(const QUrl& url)
         return;
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http" || scheme == u"https" || scheme == u"mailto") {
-        QDesktopServices::openUrl(url);
+        if (webPages)
+            webPages->open(url);
         return;
     }
     if (!scheme.isEmpty())
@@ -206,16 +250,16 @@ void HelpViewer::selectCurrentEntry(const QUrl& source)
     }
 }
 
-// The open viewers by file; the application frees them as it quits.
-QHash<QString, QPointer<HelpViewer>>& viewers()
+// The open viewers by absolute file path; the application frees them as it quits.
+QHash<QByteArray, QPointer<HelpViewer>>& viewers()
 {
-    static QHash<QString, QPointer<HelpViewer>> open = [] {
+    static QHash<QByteArray, QPointer<HelpViewer>> open = [] {
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
             for (const QPointer<HelpViewer>& viewer : std::as_const(viewers()))
                 delete viewer.data();
             viewers().clear();
         });
-        return QHash<QString, QPointer<HelpViewer>>();
+        return QHash<QByteArray, QPointer<HelpViewer>>();
     }();
     return open;
 }
@@ -241,11 +285,18 @@ const QWidget* referenceWindow(const QWidget* owner)
     return nullptr;
 }
 
-} // namespace
-
-QWidget* showHelpTopic(QWidget* owner, const QString& file, std::uintptr_t context) noexcept
+// file made absolute and without "." or ".." steps, byte for byte (no link is followed).
+QByteArray absolutePath(const QByteArray& file)
 {
-    const QString path = QFileInfo(file).absoluteFilePath();
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::absolute(file.toStdString(), failed);
+    return QByteArray::fromStdString((failed ? std::filesystem::path(file.toStdString()) : path).lexically_normal());
+}
+
+// The viewer of file, made or reused, re-owned, set by show and brought forward.
+QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<void(HelpViewer&)>& show) noexcept
+{
+    const QByteArray path = absolutePath(file);
     QPointer<HelpViewer>& viewer = viewers()[path];
     if (viewer && viewer->windowLost())
         delete viewer.data();
@@ -257,7 +308,7 @@ QWidget* showHelpTopic(QWidget* owner, const QString& file, std::uintptr_t conte
         viewer->setParent(owner, viewer->windowFlags());
         viewer->setGeometry(geometry);
     }
-    viewer->showContext(context);
+    show(*viewer);
     if (!onScreen)
         placeWindowBeside(viewer, referenceWindow(owner), kSize, kMinimumSize);
     viewer->show();
@@ -268,8 +319,20 @@ QWidget* showHelpTopic(QWidget* owner, const QString& file, std::uintptr_t conte
     return viewer;
 }
 
-QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, std::uintptr_t data) noexcept
+} // namespace
+
+QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, std::uint32_t context) noexcept
 {
-    return showHelpTopic(owner, QFile::decodeName(QByteArray::fromStdString(file)), data);
+    return openViewer(owner, file, [context](HelpViewer& viewer) { viewer.showContext(context); });
 }
 
+void setHelpWebPageOpener(WebPageOpener* opener) noexcept { webPages = opener; }
+
+// The one place where the system's pointer-sized data becomes our 32-bit context.
+QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, std::uintptr_t data) noexcept
+{
+    const QByteArray path = QByteArray::fromStdString(file);
+    if (data > std::numeric_limits<std::uint32_t>::max())
+        return openViewer(owner, path, [data](HelpViewer& viewer) { viewer.showUnmapped(QString::number(data)); });
+    return showHelpTopic(owner, path, std::uint32_t(data));
+}

@@ -1,46 +1,104 @@
 // SPDX-License-Identifier: MIT
-// Platform plug-in choice from the session's environment; the X server is probed with one xcb connection.
+// Platform plug-in choice from the session's environment and the display probes.
 #include "platform/qtplatform.h"
 
-#include <QByteArray>
-#include <QString>
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
-#include <xcb/xcb.h>
+#include "platform/waylandprobe.h"
+#include "platform/x11/serverprobe.h"
 
 namespace {
 
-bool isWaylandSession(const SessionEnvironment& env)
+enum class Needs { XServer, Compositor, Nothing, Unsupported };
+
+std::string lowered(std::string_view text)
 {
-    return !env.waylandDisplay.empty() || env.sessionType == "wayland";
+    std::string low(text);
+    std::transform(low.begin(), low.end(), low.begin(),
+                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return low;
 }
 
-bool xServerAnswers()
+// Qt's plug-in names are case-insensitive; options follow the name after ":".
+Needs needsOf(std::string_view entry)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);  // also required for a connection in error
-    return ok;
+    const std::string name = lowered(entry.substr(0, entry.find(':')));
+    if (name == "xcb")
+        return Needs::XServer;
+    if (name == "wayland" || name == "wayland-egl")
+        return Needs::Compositor;
+    if (name == "offscreen")
+        return Needs::Nothing;
+    return Needs::Unsupported;
+}
+
+std::string defaultPlatforms(const SessionEnvironment& env)
+{
+    if (env.waylandSession)
+        return env.xDisplay.empty() ? "wayland" : "wayland;xcb";
+    return "xcb";
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
 } // namespace
 
-const char* chosenQtPlatform(const SessionEnvironment& env) noexcept
+PlatformChoice choosePlatform(const SessionEnvironment& env, const DisplayProbes& probes)
 {
-    if (env.qpaPlatformSet || !isWaylandSession(env))
-        return nullptr;
-    return env.xServerReachable ? "xcb" : "wayland";
+    const std::string platforms = env.platforms.empty() ? defaultPlatforms(env) : env.platforms;
+    std::optional<bool> xServer, compositor;
+    bool anySupported = false;
+    std::string_view rest = platforms;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(';');
+        const std::string_view entry = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (entry.empty())
+            continue;
+        bool answers = false;
+        switch (needsOf(entry)) {
+        case Needs::XServer:
+            if (!xServer)
+                xServer = !env.xDisplay.empty() && probes.xServer(env.xDisplay);
+            answers = *xServer;
+            break;
+        case Needs::Compositor:
+            if (!compositor)
+                compositor = probes.compositor();
+            answers = *compositor;
+            break;
+        case Needs::Nothing:
+            answers = true;
+            break;
+        case Needs::Unsupported:
+            continue;
+        }
+        anySupported = true;
+        if (answers)
+            return {std::string(entry), false};
+    }
+    return {std::string(), !anySupported};
 }
 
-void selectQtPlatform()
+PlatformChoice selectQtPlatform(const std::optional<std::string>& platformArgument,
+                                const std::optional<std::string>& displayArgument)
 {
     SessionEnvironment env;
-    env.qpaPlatformSet = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    env.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
-    env.sessionType = qEnvironmentVariable("XDG_SESSION_TYPE").toStdString();
-    // The X server is probed only when the choice depends on it.
-    env.xServerReachable = !env.qpaPlatformSet && isWaylandSession(env) && xServerAnswers();
-    if (const char* platform = chosenQtPlatform(env))
-        qputenv("QT_QPA_PLATFORM", platform);
+    env.platforms = platformArgument.value_or(environment("QT_QPA_PLATFORM"));
+    env.xDisplay = displayArgument.value_or(environment("DISPLAY"));
+    env.waylandSession = !environment("WAYLAND_DISPLAY").empty() || environment("XDG_SESSION_TYPE") == "wayland";
+    const PlatformChoice choice = choosePlatform(env, {[](const std::string& display) { return xServerAnswers(display); },
+                                                       [] { return compositorAnswers(); }});
+    if (!choice.platform.empty()) {
+        setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+        if (!env.xDisplay.empty())
+            setenv("DISPLAY", env.xDisplay.c_str(), 1);
+    }
+    return choice;
 }

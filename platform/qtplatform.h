@@ -1,24 +1,41 @@
 // SPDX-License-Identifier: MIT
-// Choice of Qt's platform plug-in before the application object exists: X11 (XWayland) in a Wayland session.
+// Choice of Qt's platform plug-in before the application object exists: the first plug-in of
+// the requested list that the program runs on and whose display answers.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
-// What start-up knows of the session.
+// What start-up knows of the session, the command line's own choices already applied.
 struct SessionEnvironment {
-    bool qpaPlatformSet = false;   // QT_QPA_PLATFORM given by the user
-    std::string waylandDisplay;    // WAYLAND_DISPLAY
-    std::string sessionType;       // XDG_SESSION_TYPE
-    bool xServerReachable = false; // DISPLAY names an X server that accepts us
+    std::string platforms;       // -platform, else QT_QPA_PLATFORM ("wayland;xcb", "xcb:nograb")
+    std::string xDisplay;        // -display, else DISPLAY
+    bool waylandSession = false; // WAYLAND_DISPLAY set or XDG_SESSION_TYPE "wayland"
 };
 
-// The plug-in to choose, or nullptr to leave Qt's choice. In a Wayland session
-// (WAYLAND_DISPLAY set or XDG_SESSION_TYPE "wayland") with no platform chosen
-// by the user: "xcb" when an X server is reachable, so the window outline and
-// the system move work as on X11; otherwise "wayland", where the window runs
-// unshaped (Qt would try X11 when only WAYLAND_DISPLAY tells of the session).
-const char* chosenQtPlatform(const SessionEnvironment& env) noexcept;
+// The questions a choice may ask, each at most once.
+struct DisplayProbes {
+    std::function<bool(const std::string& xDisplay)> xServer;
+    std::function<bool()> compositor;
+};
 
-// Reads the environment, tries the X server only in a Wayland session, and sets
-// QT_QPA_PLATFORM as chosenQtPlatform says. Call before QApplication.
-void selectQtPlatform();
+struct PlatformChoice {
+    std::string platform;     // the one entry to hand Qt, options included; empty when none
+    bool unsupported = false; // no entry names a plug-in the program runs on
+};
+
+// The plug-ins the program runs on: "xcb" (an X server, XWayland included), "wayland" and
+// "wayland-egl" (a compositor), and "offscreen" (no display). With no list, Qt's own default:
+// "wayland" in a Wayland session, then "xcb" when an X display is named; "xcb" alone when
+// neither is. The entries are tried in order, as Qt tries them, but a display that does not
+// answer skips its entry instead of hanging or aborting the program; other plug-ins (eglfs,
+// linuxfb, vnc, misspelt names) are skipped too.
+PlatformChoice choosePlatform(const SessionEnvironment& env, const DisplayProbes& probes);
+
+// Reads the session from the environment, with the -platform and -display arguments given on
+// the command line in place of QT_QPA_PLATFORM and DISPLAY, asks the real probes, and on
+// success sets QT_QPA_PLATFORM to the chosen plug-in and DISPLAY to the X display named, for
+// Qt to read. Call before QApplication.
+PlatformChoice selectQtPlatform(const std::optional<std::string>& platformArgument,
+                                const std::optional<std::string>& displayArgument);

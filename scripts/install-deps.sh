@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libchm-dev libchm-bin fp-utils
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  libx11-dev libxext-dev libxcb1-dev
+  libx11-dev libxext-dev libxcb1-dev libwayland-dev
   weston qt6-wayland
   qt6-translations-l10n at-spi2-core python3-pyatspi dbus dbus-x11
   xvfb openbox xdotool x11-utils x11-xserver-utils xclip xdg-utils imagemagick

@@ -25,7 +25,6 @@
 #include "ui/ReAbout.h"
 #include "ui/formfonts.h"
 #include "ui/guard.h"
-#include "ui/helprouting.h"
 #include "ui/speedbuttonstyle.h"
 #include "ui_CalculetteVelmo.h"
 
@@ -163,7 +162,7 @@ void TCalculetteMain::FormCreate()
     m_calc.RazEcran();
     CheminApplication();
     FichierAide = CheminAppli + kHelpFileName;
-    HelpRouter::instance().setOnHelp([this](int context) { HelpChm(context); });
+    // HelpChm is the application's help handler: main hands it to the F1 router.
 }
 
 void TCalculetteMain::run(const std::function<void()>& handler)

@@ -35,7 +35,7 @@ public:
 
     static constexpr int kHelpContext = 1000;
 
-    std::string CheminAppli;  // folder of the executable, delimiter included
+    std::string CheminAppli;  // folder of the executable, "/" included, in the system's bytes
     std::string FichierAide;  // CheminAppli + "Orvane.chm"
 
     Calculette& calculette() { return m_calc; }

@@ -14,15 +14,10 @@ int contextOf(const QObject* object) { return object ? object->property(kHelpCon
 
 } // namespace
 
-HelpRouter& HelpRouter::instance()
+HelpRouter::HelpRouter(HelpHandler onHelp) : m_onHelp(std::move(onHelp))
 {
-    static HelpRouter* router = [] {
-        auto* r = new HelpRouter;
-        r->setParent(qApp);
-        qApp->installEventFilter(r);
-        return r;
-    }();
-    return *router;
+    // The filter goes with the router when it is destroyed.
+    qApp->installEventFilter(this);
 }
 
 int HelpRouter::contextOfWidget(const QWidget* widget)

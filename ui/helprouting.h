@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // F1 routing: the help context of the focused control, its window or the open menu,
-// handed to the application's one help handler.
+// handed to the application's one help handler, which main gives the router it builds.
 #pragma once
 
 #include <functional>
@@ -21,10 +21,9 @@ class HelpRouter : public QObject {
     Q_OBJECT
 
 public:
-    // The router of the running application, installed on first use.
-    static HelpRouter& instance();
-
-    void setOnHelp(HelpHandler handler) { m_onHelp = std::move(handler); }
+    // Watches the application's F1 presses while it lives and hands each context to onHelp.
+    // Needs the application object.
+    explicit HelpRouter(HelpHandler onHelp);
 
     // The first non-zero context going outward from widget to its window.
     static int contextOfWidget(const QWidget* widget);
@@ -38,6 +37,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    HelpRouter() = default;
     HelpHandler m_onHelp;
 };

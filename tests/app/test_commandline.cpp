@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Tests of the command line's choices and of the display decision, with stand-in probes.
+// Tests of the command line: our own options and the toolkit's arguments the program honours.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -46,81 +46,43 @@ TEST_P(CommandLineRequestTest, FirstKnownOptionDecides)
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineRequestTest, testing::ValuesIn(kRequestCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-struct PlatformCase {
+struct ToolkitCase {
     const char* name;
     std::initializer_list<const char*> args;
-    const char* environment; // QT_QPA_PLATFORM, or nullptr when unset
-    const char* want;
+    const char* platform; // nullptr: not given
+    const char* display;
 };
-const PlatformCase kPlatformCases[] = {
-    {"Unset", {}, nullptr, ""},
-    {"FromTheEnvironment", {}, "wayland;xcb", "wayland;xcb"},
-    {"ArgumentBeatsTheEnvironment", {"-platform", "offscreen"}, "xcb", "offscreen"},
-    {"TwoDashes", {"--platform", "xcb"}, nullptr, "xcb"},
-    {"LastArgumentWins", {"-platform", "xcb", "-platform", "wayland"}, nullptr, "wayland"},
-    {"OptionWithoutValue", {"-platform"}, "xcb", "xcb"},
+const ToolkitCase kToolkitCases[] = {
+    {"None", {}, nullptr, nullptr},
+    {"Platform", {"-platform", "wayland;xcb"}, "wayland;xcb", nullptr},
+    {"Display", {"-display", ":81"}, nullptr, ":81"},
+    {"TwoDashes", {"--platform", "xcb", "--display", "host:1.0"}, "xcb", "host:1.0"},
+    {"LastOneWins", {"-platform", "xcb", "-display", ":1", "-platform", "wayland", "-display", ":2"}, "wayland", ":2"},
+    {"ValueLooksLikeAnOption", {"-display", "-platform"}, nullptr, "-platform"},
+    {"OptionWithoutValue", {"-display"}, nullptr, nullptr},
+    {"OthersIgnored", {"-reverse", "-qwindowgeometry", "10x10+0+0", "-style", "fusion"}, nullptr, nullptr},
+    {"NoEqualsForm", {"-platform=xcb", "--display=:1"}, nullptr, nullptr},
 };
 
-void PrintTo(const PlatformCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ToolkitCase& row, std::ostream* out) { *out << row.name; }
 
-class RequestedPlatformsTest : public testing::TestWithParam<PlatformCase> {};
+class ToolkitArgumentsTest : public testing::TestWithParam<ToolkitCase> {};
 
-TEST_P(RequestedPlatformsTest, AsQtReadsThem)
+TEST_P(ToolkitArgumentsTest, HonouredOnesFound)
 {
     const Arguments args(GetParam().args);
-    EXPECT_EQ(requestedPlatforms(args.argc(), args.argv.data(), GetParam().environment),
-              std::string_view(GetParam().want));
+    const ToolkitArguments got = toolkitArguments(args.argc(), args.argv.data());
+    const auto expect = [](const std::optional<std::string>& value, const char* want) {
+        EXPECT_EQ(value.has_value(), want != nullptr);
+        if (want) {
+            EXPECT_EQ(*value, want);
+        }
+    };
+    expect(got.platform, GetParam().platform);
+    expect(got.display, GetParam().display);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RequestedPlatformsTest, testing::ValuesIn(kPlatformCases),
+INSTANTIATE_TEST_SUITE_P(Table, ToolkitArgumentsTest, testing::ValuesIn(kToolkitCases),
                          [](const auto& row) { return std::string(row.param.name); });
-
-struct DisplayCase {
-    const char* name;
-    const char* platforms;
-    bool xServer;    // what the X server probe answers
-    bool compositor; // what the Wayland probe answers
-    bool want;
-};
-const DisplayCase kDisplayCases[] = {
-    {"DefaultIsXcbWithServer", "", true, false, true},
-    {"DefaultIsXcbWithoutServer", "", false, true, false},
-    {"XcbWithoutServer", "xcb", false, true, false},
-    {"XcbWithOptions", "xcb:nograb", true, false, true},
-    {"WaylandWithCompositor", "wayland", false, true, true},
-    {"WaylandWithoutCompositor", "wayland", true, false, false},
-    {"WaylandEgl", "wayland-egl", false, true, true},
-    {"FallbackToXcb", "wayland;xcb", true, false, true},
-    {"NeitherInTheList", "wayland;xcb", false, false, false},
-    {"OffscreenNeedsNoDisplay", "offscreen", false, false, true},
-    {"VncNeedsNoDisplay", "vnc:size=800x600", false, false, true},
-    {"EmptyEntriesSkipped", ";;xcb;", false, false, false},
-};
-
-void PrintTo(const DisplayCase& row, std::ostream* out) { *out << row.name; }
-
-class DisplayReachableTest : public testing::TestWithParam<DisplayCase> {};
-
-TEST_P(DisplayReachableTest, SomeListedPluginCanStart)
-{
-    const DisplayCase& c = GetParam();
-    int xCalls = 0, compositorCalls = 0;
-    const bool got = displayReachable(
-        c.platforms, [&] { ++xCalls; return c.xServer; }, [&] { ++compositorCalls; return c.compositor; });
-    EXPECT_EQ(got, c.want);
-    EXPECT_LE(xCalls, 1);
-    EXPECT_LE(compositorCalls, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, DisplayReachableTest, testing::ValuesIn(kDisplayCases),
-                         [](const auto& row) { return std::string(row.param.name); });
-
-// A probe is asked once even when its plug-in is listed twice.
-TEST(DisplayReachableTest, ProbesEachServerOnce)
-{
-    int xCalls = 0;
-    EXPECT_FALSE(displayReachable("xcb;xcb:nograb;xcb", [&] { ++xCalls; return false; }, [] { return false; }));
-    EXPECT_EQ(xCalls, 1);
-}
 
 } // namespace

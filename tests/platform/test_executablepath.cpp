@@ -30,12 +30,13 @@ struct FolderCase {
 };
 
 const FolderCase kFolderCases[] = {
-    {"WindowsFolder", "C:\\Outils\\Calc\\calc.exe", "C:\\Outils\\Calc\\"},
-    {"DriveRoot", "D:\\calc.exe", "D:\\"},
-    {"DriveWithoutFolder", "C:calc.exe", "C:"},
     {"Linux", "/usr/local/bin/CalcVelmo", "/usr/local/bin/"},
     {"LinuxRoot", "/CalcVelmo", "/"},
-    {"LastDelimiterOfAnyKind", "C:\\a/b\\c:d/e", "C:\\a/b\\c:d/"},
+    {"ColonInTheName", "/opt/calc:velmo", "/opt/"},
+    {"ColonInAFolder", "/opt/a:b/CalcVelmo", "/opt/a:b/"},
+    {"BackslashInTheName", "/opt/calc\\velmo", "/opt/"},
+    {"ByteThatIsNotUtf8", "/home/Donn\xE9" "es/CalcVelmo", "/home/Donn\xE9" "es/"},
+    {"WindowsFormIsOneName", "C:\\Outils\\calc.exe", ""},
     {"EndsInDelimiter", "/opt/velmo/", "/opt/velmo/"},
     {"NoDelimiter", "calc.exe", ""},
     {"Empty", "", ""},
@@ -67,20 +68,12 @@ TEST(ExecutablePathTest, NamesThisProgram)
     EXPECT_EQ(folderOfPath(path), fs::path(path).parent_path().string() + "/");
 }
 
-TEST(ExecutablePathTest, HasNoLengthLimit)
+// Runs NamesThisProgram in a copy of this program at copy, which must see its own path.
+void expectCopySeesItself(const fs::path& copy)
 {
-    // A copy of this program 40 folders of 25 characters deep: over 1000 characters,
-    // beyond any fixed buffer of 256 or 260.
-    const fs::path top = fs::temp_directory_path() / ("velmo-long-path-" + std::to_string(getpid()));
-    fs::path folder = top;
-    for (int i = 0; i < 40; ++i)
-        folder /= "a-folder-name-of-25-chars";
-    fs::create_directories(folder);
-    const fs::path copy = folder / "velmo_platform_tests";
+    fs::create_directories(copy.parent_path());
     fs::copy_file(executablePath(), copy);
     const std::string expected = fs::canonical(copy).string();
-    ASSERT_GT(expected.size(), 1000u);
-
     const std::string variable = "VELMO_EXPECTED_EXECUTABLE=" + expected;
     std::string filter = "--gtest_filter=ExecutablePathTest.NamesThisProgram";
     std::string program = copy.string();
@@ -94,8 +87,36 @@ TEST(ExecutablePathTest, HasNoLengthLimit)
     ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, env.data()), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    fs::remove_all(top);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy saw another path";
+}
+
+fs::path scratchFolder(const char* name)
+{
+    return fs::temp_directory_path() / (std::string(name) + std::to_string(getpid()));
+}
+
+TEST(ExecutablePathTest, HasNoLengthLimit)
+{
+    // A copy of this program 40 folders of 25 characters deep: over 1000 characters,
+    // beyond any fixed buffer of 256 or 260.
+    const fs::path top = scratchFolder("velmo-long-path-");
+    fs::path folder = top;
+    for (int i = 0; i < 40; ++i)
+        folder /= "a-folder-name-of-25-chars";
+    ASSERT_GT(fs::absolute(folder).string().size(), 1000u);
+    expectCopySeesItself(folder / "velmo_platform_tests");
+    fs::remove_all(top);
+}
+
+// A folder whose name is Latin-1, not UTF-8, and a program named with a colon: the bytes come
+// back as they are, and the folder is what lies before the last "/".
+TEST(ExecutablePathTest, KeepsTheBytes)
+{
+    const fs::path top = scratchFolder("velmo-bytes-");
+    const fs::path copy = top / "Donn\xE9" "es" / "calc:velmo";
+    expectCopySeesItself(copy);
+    EXPECT_EQ(folderOfPath(fs::canonical(copy).string()), fs::canonical(top).string() + "/Donn\xE9" "es/");
+    fs::remove_all(top);
 }
 
 }  // namespace

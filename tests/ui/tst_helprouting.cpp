@@ -71,15 +71,20 @@ void tst_HelpRouting::f1HandsTheContextToTheCallback()
     edit->setFocus();
 
     QList<int> asked;
-    HelpRouter::instance().setOnHelp([&](int context) { asked.append(context); });
+    {
+        HelpRouter router([&](int context) { asked.append(context); });
+        QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+        QCOMPARE(asked, QList<int>{1000});
+
+        // A window that offers no help asks nothing.
+        window.setProperty(kHelpContextProperty, 0);
+        QVERIFY(!router.requestHelp());
+        QCOMPARE(asked, QList<int>{1000});
+        window.setProperty(kHelpContextProperty, 1000);
+    }
+    // Gone with its router: F1 reaches the window as any key does.
     QTest::keyClick(window.windowHandle(), Qt::Key_F1);
     QCOMPARE(asked, QList<int>{1000});
-
-    // A window that offers no help asks nothing.
-    window.setProperty(kHelpContextProperty, 0);
-    QVERIFY(!HelpRouter::instance().requestHelp());
-    QCOMPARE(asked, QList<int>{1000});
-    HelpRouter::instance().setOnHelp(HelpHandler());
 }
 
 QTEST_MAIN(tst_HelpRouting)

@@ -510,7 +510,7 @@ void tst_TCalculetteMain::errorBoxes()
 void tst_TCalculetteMain::helpRouting()
 {
     QList<int> requests;
-    HelpRouter::instance().setOnHelp([&](int context) { requests.append(context); });
+    const HelpRouter router([&](int context) { requests.append(context); });
     // The display has the focus: the window's context.
     QTest::keyClick(m_window->windowHandle(), Qt::Key_F1);
     QCOMPARE(requests, QList<int>{1000});
