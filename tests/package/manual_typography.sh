@@ -11,8 +11,9 @@ failed=0
 for width in 60 80 100; do
     text=$(LC_ALL=C.UTF-8 MANWIDTH=$width man --local-file "$page" 2>/dev/null)
     [ -n "$text" ] || { echo "FAIL: man shows nothing for $page"; exit 1; }
-    # A mark glued to the word before it (addresses aside), or a line broken before the mark.
-    bad=$(grep -nP '[^\s\x{a0}][:;!?»](?!//)|«[^\s\x{a0}]|^\s*[:;!?»]' <<<"$text")
+    # A mark glued to the word before it, or a line broken before the mark. A colon or semicolon
+    # inside a word (an address, a list of plug-ins such as wayland;xcb) is no punctuation.
+    bad=$(grep -nP '[^\s\x{a0}][:;!?](?=\s|$)|[^\s\x{a0}]»|«[^\s\x{a0}]|^\s*[:;!?»]' <<<"$text")
     if [ -n "$bad" ]; then
         echo "FAIL at width $width:"
         echo "$bad"
