@@ -33,6 +33,10 @@ constexpr std::size_t kPmglHeaderLength = 0x14;
 constexpr std::size_t kPmgiHeaderLength = 0x08;
 constexpr std::uint32_t kMaxBlockLength = 0x10000; // real files use 0x1000 or 0x2000
 constexpr std::uint64_t kMaxDirectoryLength = 64u << 20;
+// Levels of the directory, listing blocks included, as the ITSP header counts
+// them. chmlib walks one block per level on every lookup; real files have 1 to
+// 3, and a tree of 16 levels that branches at all outgrows the directory.
+constexpr std::uint32_t kMaxIndexDepth = 16;
 
 // A directory block, seen as bytes.
 struct Block {
@@ -89,7 +93,8 @@ struct Entry {
 // The directory that chmlib will walk: the ITSP header, the chain of listing
 // blocks (PMGL) from the head and the tree of index blocks (PMGI) from the
 // root, with every entry inside its block, every block number in range, no
-// cycle, and every object of the uncompressed section inside the file. The
+// cycle, no deeper tree than the header's depth, and every object of the
+// uncompressed section inside the file. Chains and trees are walked in loops. The
 // entries of every listing block reached either way are collected.
 class DirectoryCheck {
 public:
@@ -108,9 +113,10 @@ public:
         if (m_blockLength < 0x20 || m_blockLength > kMaxBlockLength)
             return false;
         m_blockCount = (m_dir.size() - kItspLength) / m_blockLength;
+        m_indexDepth = le32(h + 0x18);
         const auto root = std::int32_t(le32(h + 0x1C));
         const auto head = std::int32_t(le32(h + 0x20));
-        if (!inRange(head))
+        if (!inRange(head) || m_indexDepth > kMaxIndexDepth)
             return false;
         m_state.assign(m_blockCount, Unseen);
         if (!checkListingChain(head))
@@ -174,33 +180,59 @@ private:
         return true;
     }
 
-    // Depth-first over the index blocks; Visiting marks the current path.
-    bool checkIndexTree(std::int64_t n)
+    // An index block on the path from the root, and where its next entry lies.
+    struct Frame {
+        std::size_t block;
+        const unsigned char* pos;
+        const unsigned char* end;
+    };
+
+    // Depth-first over the index blocks, with the path from the root kept
+    // here rather than on the call stack: a file decides how deep it goes.
+    bool checkIndexTree(std::int64_t root)
     {
-        if (!inRange(n))
+        if (!inRange(root))
             return false;
-        State& state = m_state[std::size_t(n)];
+        std::vector<Frame> path;
+        path.reserve(m_indexDepth);
+        if (!enter(std::size_t(root), path))
+            return false;
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (top.pos == top.end) {
+                m_state[top.block] = Done;
+                path.pop_back();
+                continue;
+            }
+            std::uint64_t child = 0;
+            if (!readName(top.pos, top.end, true) || !readEncInt(top.pos, top.end, child) ||
+                child >= m_blockCount || !enter(std::size_t(child), path))
+                return false;
+        }
+        return true;
+    }
+
+    // Block n, named by the last block of path (or the root): a listing block
+    // is checked at once, an index block goes onto path. A block already on
+    // path is a cycle; an index block below the header's depth is refused.
+    bool enter(std::size_t n, std::vector<Frame>& path)
+    {
+        State& state = m_state[n];
         if (state == Done)
             return true;
         if (state == Visiting)
             return false;
-        const Block b = block(n);
+        const Block b = block(std::int64_t(n));
         if (isListing(b)) {
             state = Done;
             return checkListing(b);
         }
-        const unsigned char* pos = nullptr;
-        const unsigned char* end = nullptr;
-        if (!isIndex(b) || !entryArea(b, kPmgiHeaderLength, pos, end))
+        Frame frame{n, nullptr, nullptr};
+        if (!isIndex(b) || path.size() + 1 >= m_indexDepth ||
+            !entryArea(b, kPmgiHeaderLength, frame.pos, frame.end))
             return false;
         state = Visiting;
-        while (pos < end) {
-            std::uint64_t child = 0;
-            if (!readName(pos, end, true) || !readEncInt(pos, end, child) ||
-                child >= m_blockCount || !checkIndexTree(std::int64_t(child)))
-                return false;
-        }
-        m_state[std::size_t(n)] = Done;
+        path.push_back(frame);
         return true;
     }
 
@@ -209,6 +241,7 @@ private:
     std::uint64_t m_fileSize;
     std::uint32_t m_blockLength = 0;
     std::uint64_t m_blockCount = 0;
+    std::uint32_t m_indexDepth = 1;
     std::vector<State> m_state;
     std::vector<Entry> m_entries;
 };
