@@ -8,7 +8,7 @@
 #include <QTextObjectInterface>
 
 #include "platform/chmfile.h"
-#include "platform/sitemap.h"
+#include "platform/helptext.h"
 
 QString chmInternalPath(const QUrl& url)
 {

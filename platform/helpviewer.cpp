@@ -24,6 +24,7 @@
 #include "platform/besideplacement.h"
 #include "platform/chmbrowser.h"
 #include "platform/chmfile.h"
+#include "platform/helptext.h"
 #include "platform/nativewindow.h"
 #include "platform/sitemap.h"
 
