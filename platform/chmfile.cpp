@@ -33,6 +33,9 @@ constexpr std::size_t kPmglHeaderLength = 0x14;
 constexpr std::size_t kPmgiHeaderLength = 0x08;
 constexpr std::uint32_t kMaxBlockLength = 0x10000; // real files use 0x1000 or 0x2000
 constexpr std::uint64_t kMaxDirectoryLength = 64u << 20;
+// chmlib reads the listing chain block by block: 2^16 blocks is 256 MiB of
+// real 4 KiB blocks, and a pass of tens of milliseconds over tiny ones.
+constexpr std::uint64_t kMaxBlockCount = 1u << 16;
 // Levels of the directory, listing blocks included, as the ITSP header counts
 // them. chmlib walks one block per level on every lookup; real files have 1 to
 // 3, and a tree of 16 levels that branches at all outgrows the directory.
@@ -113,6 +116,8 @@ public:
         if (m_blockLength < 0x20 || m_blockLength > kMaxBlockLength)
             return false;
         m_blockCount = (m_dir.size() - kItspLength) / m_blockLength;
+        if (m_blockCount > kMaxBlockCount)
+            return false;
         m_indexDepth = le32(h + 0x18);
         const auto root = std::int32_t(le32(h + 0x1C));
         const auto head = std::int32_t(le32(h + 0x20));

@@ -198,8 +198,8 @@ TEST(ChmFileTest, DamagedFilesStayClosed)
 
 // Directories with a chain of index blocks above the listing block. chmlib
 // walks the chain on every lookup and loops for good on a cycle; the check
-// walks it without recursion and refuses cycles and chains deeper than the
-// header's index depth (at most 16 levels).
+// walks it without recursion and refuses cycles, chains deeper than the
+// header's index depth (at most 16 levels) and more than 2^16 blocks.
 struct IndexTreeCase {
     const char* name;
     chmwriter::Layout layout;
@@ -221,10 +221,13 @@ const IndexTreeCase kIndexTreeCases[] = {
     {"HeaderDepthHuge", {.indexChain = 1, .depth = 0xFFFFFFFF}, false},
     {"RootNamesItself", {.indexChain = 1, .cycle = true}, false},
     {"ChainLoopsToRoot", {.indexChain = 5, .depth = 7, .cycle = true}, false},
+    // As many blocks as a directory may have, the listing block and 65 535 index blocks.
+    {"LongestChain", {.blockLength = 32, .indexChain = 65535}, false},
+    {"LongestChainUnderSmallDepth", {.blockLength = 32, .indexChain = 65535, .depth = 4}, false},
+    {"LongestCycle", {.blockLength = 32, .indexChain = 65535, .depth = 4, .cycle = true}, false},
+    {"OneBlockTooMany", {.blockLength = 32, .indexChain = 65536, .depth = 4}, false},
     // 300 000 blocks of 32 bytes, each naming the next: 9.6 MB.
     {"DeepChain", {.blockLength = 32, .indexChain = 300000}, false},
-    {"DeepChainUnderSmallDepth", {.blockLength = 32, .indexChain = 300000, .depth = 4}, false},
-    {"DeepCycle", {.blockLength = 32, .indexChain = 300000, .depth = 4, .cycle = true}, false},
 };
 
 class IndexTreeTest : public testing::TestWithParam<IndexTreeCase> {};
