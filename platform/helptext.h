@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The encoding of a help file's pages, style sheets and tables of contents.
+// The text of a help file: the encoding of its pages, style sheets and tables of contents, and how deeply a page nests.
 #pragma once
 
 #include <QByteArray>
@@ -9,3 +9,20 @@
 // unless a meta charset near its start names Windows-1252 (or ISO-8859-1,
 // which browsers read as Windows-1252).
 QString decodeHelpText(const QByteArray& bytes);
+
+// How deeply a page nests its elements, as far as the toolkit's HTML reader
+// can nest them: its parsing slows with the square of the depth and its
+// layout of nested tables with a power of their depth. The figures are upper
+// bounds: every start tag counts, even one inside an attribute or a comment;
+// an end tag closes the element on top (past up to four whose end tag may be
+// left out); br, hr and meta hold nothing, and p, li, dd, dt and the parts of
+// a table close those of their kind just before them (a row its cells).
+struct PageNesting {
+    int elements = 0;
+    int tables = 0;
+};
+PageNesting pageNesting(const QString& html);
+
+// The deepest page the help viewer shows; the whole pass costs milliseconds.
+inline constexpr int kMaxPageNesting = 256;
+inline constexpr int kMaxTableNesting = 10;

@@ -49,7 +49,11 @@ std::vector<SitemapEntry> parseSitemap(const QString& text)
         QHash<QString, QString> attributes;
         for (auto a = attribute.globalMatch(m.captured(3)); a.hasNext();) {
             const auto am = a.next();
-            attributes.insert(am.captured(1).toLower(), QTextDocumentFragment::fromHtml(am.captured(2)).toPlainText());
+            // Only character references are decoded: a "<" stays a character, so
+            // that no value is read as nested markup.
+            QString value = am.captured(2);
+            value.replace(u'<', QStringLiteral("&lt;"));
+            attributes.insert(am.captured(1).toLower(), QTextDocumentFragment::fromHtml(value).toPlainText());
         }
         if (element == u"ul") {
             if (!closing && (parents.size() == kMaxSitemapDepth || (last && last->size() == kMaxSitemapDepth))) {

@@ -68,6 +68,9 @@ void tst_Sitemap::parse_data()
     QTest::newRow("character references in values")
         << QStringLiteral("<UL>") + entry("Copier &amp; coller &eacute;t&#233;", "c&amp;c.htm") + QStringLiteral("</UL>")
         << std::vector{leaf("Copier & coller été", "c&c.htm")};
+    QTest::newRow("a less-than sign in a value stays a character")
+        << QStringLiteral("<UL>") + entry("x <y", "a.htm") + QStringLiteral("</UL>")
+        << std::vector{leaf("x <y", "a.htm")};
     QTest::newRow("other objects skipped")
         << QStringLiteral("<OBJECT type=\"text/site properties\"><param name=\"Name\" value=\"X\"></OBJECT><UL>") +
                entry("A", "a.htm") + QStringLiteral("</UL>")
