@@ -97,8 +97,8 @@ struct Entry {
 // blocks (PMGL) from the head and the tree of index blocks (PMGI) from the
 // root, with every entry inside its block, every block number in range, no
 // cycle, no deeper tree than the header's depth, and every object of the
-// uncompressed section inside the file. Chains and trees are walked in loops. The
-// entries of every listing block reached either way are collected.
+// uncompressed section inside the file. Chains and trees are walked in loops.
+// The entries of every listing block reached either way are collected.
 class DirectoryCheck {
 public:
     DirectoryCheck(const std::string& dir, std::uint64_t dataOffset, std::uint64_t fileSize)
