@@ -22,6 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/chmwriter.h"
+
+using chmwriter::put32;
+using chmwriter::putEncInt;
+
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
 namespace {
@@ -46,26 +51,6 @@ std::uint32_t le32(const std::uint8_t* p)
 std::uint64_t le64(const std::uint8_t* p)
 {
     return std::uint64_t(le32(p)) | std::uint64_t(le32(p + 4)) << 32;
-}
-
-void put32(std::string& s, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        s += char(v >> (8 * i) & 0xFF);
-}
-
-void put64(std::string& s, std::uint64_t v)
-{
-    put32(s, std::uint32_t(v));
-    put32(s, std::uint32_t(v >> 32));
-}
-
-void putEncInt(std::string& s, std::uint64_t v)
-{
-    std::string bytes(1, char(v & 0x7F));
-    while (v >>= 7)
-        bytes.insert(bytes.begin(), char(0x80 | (v & 0x7F)));
-    s += bytes;
 }
 
 bool readEncInt(const std::uint8_t*& pos, const std::uint8_t* end, std::uint64_t& value)
@@ -176,7 +161,7 @@ public:
     // The archive under a random directory, at most maxSize bytes; empty when it does not fit.
     std::string write(Archive archive, std::size_t maxSize)
     {
-        const std::size_t fixed = 0x78 + 0x54;
+        const std::size_t fixed = chmwriter::kDirectoryOffset + 0x54;
         if (fixed + archive.data.size() + 0x20 > maxSize)
             return {};
         constexpr std::uint32_t kLengths[] = {0x20, 0x40, 0x100, 0x1000, 0x2000};
@@ -324,35 +309,7 @@ private:
         std::int32_t root = m_root;
         if (chance(32))
             root = std::int32_t(m_random() % (m_blocks.size() + 2));
-        const std::uint64_t directoryLength = 0x54 + std::uint64_t(m_blocks.size()) * m_blockLength;
-        std::string f = "ITSF";
-        put32(f, 3);
-        put32(f, 0x60);
-        put32(f, 1);
-        put32(f, 0);
-        put32(f, 0x40C);
-        f.append(32, '\0');
-        put64(f, 0x60);
-        put64(f, 0x18);
-        put64(f, 0x78);
-        put64(f, directoryLength);
-        put64(f, 0x78 + directoryLength);
-        f.append(0x18, '\0');
-        f += "ITSP";
-        put32(f, 1);
-        put32(f, 0x54);
-        put32(f, 0x0A);
-        put32(f, m_blockLength);
-        put32(f, 2);
-        put32(f, depth);
-        put32(f, std::uint32_t(root));
-        put32(f, 0);
-        put32(f, 0xFFFFFFFF);
-        put32(f, std::uint32_t(m_blocks.size()));
-        put32(f, 0xFFFFFFFF);
-        put32(f, 0x409);
-        f.append(16, '\0');
-        f.append(16, '\xFF');
+        std::string f = chmwriter::headers(m_blockLength, m_blocks.size(), depth, root);
         f.reserve(f.size() + m_blocks.size() * m_blockLength + data.size());
         for (const std::string& b : m_blocks)
             f += b;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A tiny CHM writer for tests: every object uncompressed in one listing block, under a chain of
-// index blocks if asked, so that tests can lie in any field.
+// A tiny CHM writer for tests and the fuzz target's mutator: every object uncompressed in one
+// listing block, under a chain of index blocks if asked, so that tests can lie in any field.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +61,44 @@ inline std::string ivb(const std::vector<std::pair<std::uint32_t, std::uint32_t>
     return s;
 }
 
+// The headers of a version 3 file whose directory, at kDirectoryOffset, holds
+// blocks blocks of blockLength from its first listing block, block 0, under the
+// index root (-1 for none) with the index depth given; the data follow it.
+inline std::string headers(std::uint32_t blockLength, std::uint64_t blocks, std::uint32_t depth, std::int32_t root)
+{
+    const std::uint64_t directoryLength = 0x54 + blocks * blockLength;
+    std::string f = "ITSF";
+    put32(f, 3);
+    put32(f, 0x60);
+    put32(f, 1);
+    put32(f, 0);     // time stamp
+    put32(f, 0x40C); // French
+    f.append(32, '\0'); // two GUIDs, unused by readers
+    put64(f, 0x60);
+    put64(f, 0x18);
+    put64(f, kDirectoryOffset);
+    put64(f, directoryLength);
+    put64(f, kDirectoryOffset + directoryLength);
+    f.append(0x18, '\0'); // header section 0
+
+    f += "ITSP";
+    put32(f, 1);
+    put32(f, 0x54);
+    put32(f, 0x0A);
+    put32(f, blockLength);
+    put32(f, 2); // quick-reference density
+    put32(f, depth);
+    put32(f, std::uint32_t(root));
+    put32(f, 0); // first listing block
+    put32(f, 0xFFFFFFFF);
+    put32(f, std::uint32_t(blocks));
+    put32(f, 0xFFFFFFFF);
+    put32(f, 0x409);
+    f.append(16, '\0');
+    f.append(16, '\xFF');
+    return f;
+}
+
 // The directory of a written file: blocks of blockLength, the listing block
 // first, then indexChain index blocks from the root down, each naming the next
 // and the last naming the listing block (or, with cycle, the root again).
@@ -85,38 +123,9 @@ inline std::string build(const std::vector<Object>& objects, const Layout& layou
     }
     const std::uint32_t length = layout.blockLength;
     const std::uint64_t blocks = 1 + std::uint64_t(layout.indexChain);
-    const std::uint64_t directoryLength = 0x54 + blocks * length;
 
-    std::string f = "ITSF";
-    put32(f, 3);
-    put32(f, 0x60);
-    put32(f, 1);
-    put32(f, 0);     // time stamp
-    put32(f, 0x40C); // French
-    f.append(32, '\0'); // two GUIDs, unused by readers
-    put64(f, 0x60);
-    put64(f, 0x18);
-    put64(f, kDirectoryOffset);
-    put64(f, directoryLength);
-    put64(f, kDirectoryOffset + directoryLength);
-    f.append(0x18, '\0'); // header section 0
-
-    f += "ITSP";
-    put32(f, 1);
-    put32(f, 0x54);
-    put32(f, 0x0A);
-    put32(f, length);
-    put32(f, 2); // quick-reference density
-    put32(f, layout.depth != 0 ? layout.depth : 1 + layout.indexChain);
-    put32(f, layout.indexChain != 0 ? 1 : 0xFFFFFFFF); // index root
-    put32(f, 0);                                        // first listing block
-    put32(f, 0xFFFFFFFF);
-    put32(f, std::uint32_t(blocks));
-    put32(f, 0xFFFFFFFF);
-    put32(f, 0x409);
-    f.append(16, '\0');
-    f.append(16, '\xFF');
-
+    std::string f = headers(length, blocks, layout.depth != 0 ? layout.depth : 1 + layout.indexChain,
+                            layout.indexChain != 0 ? 1 : -1);
     f.reserve(f.size() + blocks * length + data.size());
     f += "PMGL";
     put32(f, std::uint32_t(length - 0x14 - entries.size()));
