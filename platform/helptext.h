@@ -23,6 +23,8 @@ struct PageNesting {
 };
 PageNesting pageNesting(const QString& html);
 
-// The deepest page the help viewer shows; the whole pass costs milliseconds.
-inline constexpr int kMaxPageNesting = 256;
+// The deepest page the help viewer shows. The reader takes some 30 ms for
+// 1024 nested elements (it nests even pictures), the layout as long for 10
+// nested tables, and about a second for 16.
+inline constexpr int kMaxPageNesting = 1024;
 inline constexpr int kMaxTableNesting = 10;
