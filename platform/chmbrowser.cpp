@@ -8,7 +8,7 @@
 #include <QTextObjectInterface>
 
 #include "platform/chmfile.h"
-#include "platform/sitemap.h"
+#include "platform/helptext.h"
 
 QString chmInternalPath(const QUrl& url)
 {
@@ -107,7 +107,14 @@ QVariant ChmBrowser::loadResource(int type, const QUrl& name)
         return {};
     }
     switch (type) {
-    case QTextDocument::HtmlResource:
+    case QTextDocument::HtmlResource: {
+        const QString page = decodeHelpText(*bytes);
+        const PageNesting nesting = pageNesting(page);
+        if (nesting.elements > kMaxPageNesting || nesting.tables > kMaxTableNesting)
+            return messagePage(m_title, QStringLiteral("La page « %1 » est trop imbriquée pour être affichée.")
+                                   .arg(name.toString()));
+        return page;
+    }
     case QTextDocument::StyleSheetResource:
         return decodeHelpText(*bytes);
     case QTextDocument::ImageResource:

@@ -33,6 +33,13 @@ constexpr std::size_t kPmglHeaderLength = 0x14;
 constexpr std::size_t kPmgiHeaderLength = 0x08;
 constexpr std::uint32_t kMaxBlockLength = 0x10000; // real files use 0x1000 or 0x2000
 constexpr std::uint64_t kMaxDirectoryLength = 64u << 20;
+// chmlib reads the listing chain block by block: 2^16 blocks is 256 MiB of
+// real 4 KiB blocks, and a pass of tens of milliseconds over tiny ones.
+constexpr std::uint64_t kMaxBlockCount = 1u << 16;
+// Levels of the directory, listing blocks included, as the ITSP header counts
+// them. chmlib walks one block per level on every lookup; real files have 1 to
+// 3, and a tree of 16 levels that branches at all outgrows the directory.
+constexpr std::uint32_t kMaxIndexDepth = 16;
 
 // A directory block, seen as bytes.
 struct Block {
@@ -89,8 +96,9 @@ struct Entry {
 // The directory that chmlib will walk: the ITSP header, the chain of listing
 // blocks (PMGL) from the head and the tree of index blocks (PMGI) from the
 // root, with every entry inside its block, every block number in range, no
-// cycle, and every object of the uncompressed section inside the file. The
-// entries of every listing block reached either way are collected.
+// cycle, no deeper tree than the header's depth, and every object of the
+// uncompressed section inside the file. Chains and trees are walked in loops.
+// The entries of every listing block reached either way are collected.
 class DirectoryCheck {
 public:
     DirectoryCheck(const std::string& dir, std::uint64_t dataOffset, std::uint64_t fileSize)
@@ -108,9 +116,12 @@ public:
         if (m_blockLength < 0x20 || m_blockLength > kMaxBlockLength)
             return false;
         m_blockCount = (m_dir.size() - kItspLength) / m_blockLength;
+        if (m_blockCount > kMaxBlockCount)
+            return false;
+        m_indexDepth = le32(h + 0x18);
         const auto root = std::int32_t(le32(h + 0x1C));
         const auto head = std::int32_t(le32(h + 0x20));
-        if (!inRange(head))
+        if (!inRange(head) || m_indexDepth > kMaxIndexDepth)
             return false;
         m_state.assign(m_blockCount, Unseen);
         if (!checkListingChain(head))
@@ -174,33 +185,59 @@ private:
         return true;
     }
 
-    // Depth-first over the index blocks; Visiting marks the current path.
-    bool checkIndexTree(std::int64_t n)
+    // An index block on the path from the root, and where its next entry lies.
+    struct Frame {
+        std::size_t block;
+        const unsigned char* pos;
+        const unsigned char* end;
+    };
+
+    // Depth-first over the index blocks, with the path from the root kept
+    // here rather than on the call stack: a file decides how deep it goes.
+    bool checkIndexTree(std::int64_t root)
     {
-        if (!inRange(n))
+        if (!inRange(root))
             return false;
-        State& state = m_state[std::size_t(n)];
+        std::vector<Frame> path;
+        path.reserve(m_indexDepth);
+        if (!enter(std::size_t(root), path))
+            return false;
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (top.pos == top.end) {
+                m_state[top.block] = Done;
+                path.pop_back();
+                continue;
+            }
+            std::uint64_t child = 0;
+            if (!readName(top.pos, top.end, true) || !readEncInt(top.pos, top.end, child) ||
+                child >= m_blockCount || !enter(std::size_t(child), path))
+                return false;
+        }
+        return true;
+    }
+
+    // Block n, named by the last block of path (or the root): a listing block
+    // is checked at once, an index block goes onto path. A block already on
+    // path is a cycle; an index block below the header's depth is refused.
+    bool enter(std::size_t n, std::vector<Frame>& path)
+    {
+        State& state = m_state[n];
         if (state == Done)
             return true;
         if (state == Visiting)
             return false;
-        const Block b = block(n);
+        const Block b = block(std::int64_t(n));
         if (isListing(b)) {
             state = Done;
             return checkListing(b);
         }
-        const unsigned char* pos = nullptr;
-        const unsigned char* end = nullptr;
-        if (!isIndex(b) || !entryArea(b, kPmgiHeaderLength, pos, end))
+        Frame frame{n, nullptr, nullptr};
+        if (!isIndex(b) || path.size() + 1 >= m_indexDepth ||
+            !entryArea(b, kPmgiHeaderLength, frame.pos, frame.end))
             return false;
         state = Visiting;
-        while (pos < end) {
-            std::uint64_t child = 0;
-            if (!readName(pos, end, true) || !readEncInt(pos, end, child) ||
-                child >= m_blockCount || !checkIndexTree(std::int64_t(child)))
-                return false;
-        }
-        m_state[std::size_t(n)] = Done;
+        path.push_back(frame);
         return true;
     }
 
@@ -209,6 +246,7 @@ private:
     std::uint64_t m_fileSize;
     std::uint32_t m_blockLength = 0;
     std::uint64_t m_blockCount = 0;
+    std::uint32_t m_indexDepth = 1;
     std::vector<State> m_state;
     std::vector<Entry> m_entries;
 };
@@ -273,45 +311,53 @@ constexpr std::size_t kResetTableHeaderLength = 0x28;
 constexpr std::size_t kControlDataMinLength = 0x18;
 constexpr std::size_t kControlDataMaxLength = 256;
 
+// What chm_open reads to enable LZX.
+struct LzxSettings {
+    std::string resetTable;
+    std::string controlData;
+    std::uint64_t contentLength = 0;
+};
+
+enum class Lzx { Disabled, Enabled, Refused };
+
 // chmlib enables LZX inside chm_open exactly when the three objects above are
 // in the uncompressed section and the reset table has version 2. It then
 // computes windows per reset from the control data, dividing by half the
 // window size even when the control data is short or fails its own checks, so
-// in that case the file must not reach it. Once open it trusts the rest: it
-// divides by the block length and the reset block count, needs a window of
-// 2^15 to 2^21 bytes, reads each compressed block, whose length the reset
-// table gives, into a buffer of block length + 6144 bytes, and finds the block
-// of an object by its address alone. All of that is checked here. Files that
-// leave compression disabled are sound: their compressed objects cannot be read.
-bool compressionIsSound(int fd, std::uint64_t dataOffset, const std::vector<Entry>& entries)
+// in that case the file must not reach it (Refused). Files that leave
+// compression disabled are sound: their compressed objects cannot be read.
+Lzx readLzxSettings(int fd, std::uint64_t dataOffset, const std::vector<Entry>& entries, LzxSettings& out)
 {
     bool ambiguous = false;
     const Entry* resetTable = findEntry(entries, kResetTable, ambiguous);
     const Entry* content = findEntry(entries, kContent, ambiguous);
     const Entry* controlData = findEntry(entries, kControlData, ambiguous);
     if (ambiguous)
-        return false;
+        return Lzx::Refused;
     if (!resetTable || !content || !controlData || resetTable->space != CHM_UNCOMPRESSED ||
         content->space != CHM_UNCOMPRESSED || controlData->space != CHM_UNCOMPRESSED ||
         resetTable->length < kResetTableHeaderLength)
-        return true;
-    if (resetTable->length > ChmFile::kMaxObjectSize)
-        return false;
-    std::string table;
-    if (!readAt(fd, dataOffset + resetTable->start, std::size_t(resetTable->length), table))
-        return false;
-    const auto* t = reinterpret_cast<const unsigned char*>(table.data());
-    if (le32(t) != 2)
-        return true;
+        return Lzx::Disabled;
+    if (resetTable->length > ChmFile::kMaxObjectSize ||
+        !readAt(fd, dataOffset + resetTable->start, std::size_t(resetTable->length), out.resetTable))
+        return Lzx::Refused;
+    if (le32(reinterpret_cast<const unsigned char*>(out.resetTable.data())) != 2)
+        return Lzx::Disabled;
     if (controlData->length > kControlDataMaxLength)
-        return true; // chm_open refuses the file
-    std::string control;
+        return Lzx::Disabled; // chm_open refuses the file
     if (controlData->length < kControlDataMinLength ||
-        !readAt(fd, dataOffset + controlData->start, std::size_t(controlData->length), control))
-        return false;
-    const auto* c = reinterpret_cast<const unsigned char*>(control.data());
+        !readAt(fd, dataOffset + controlData->start, std::size_t(controlData->length), out.controlData))
+        return Lzx::Refused;
+    out.contentLength = content->length;
+    return Lzx::Enabled;
+}
 
-    // 1. The control data, in 32-bit arithmetic that wraps as chmlib's does.
+// The window size of the control data, if chmlib can decode with it: in 32-bit
+// arithmetic that wraps as chmlib's does, it divides by half the window size
+// and by the reset block count, and needs a window of 2^15 to 2^21 bytes.
+std::optional<std::uint32_t> lzxWindowSize(const std::string& control)
+{
+    const auto* c = reinterpret_cast<const unsigned char*>(control.data());
     std::uint32_t resetInterval = le32(c + 0x0C);
     std::uint32_t windowSize = le32(c + 0x10);
     const std::uint32_t windowsPerReset = le32(c + 0x14);
@@ -321,38 +367,60 @@ bool compressionIsSound(int fd, std::uint64_t dataOffset, const std::vector<Entr
     }
     if (std::memcmp(c + 4, "LZXC", 4) != 0 || windowSize < 2 || resetInterval == 0 ||
         resetInterval % (windowSize / 2) != 0)
-        return false;
+        return std::nullopt;
     const std::uint32_t resetBlockCount = resetInterval / (windowSize / 2) * windowsPerReset;
     const bool powerOfTwo = (windowSize & (windowSize - 1)) == 0;
     if (!powerOfTwo || windowSize < (1u << 15) || windowSize > (1u << 21) || resetBlockCount == 0)
-        return false;
+        return std::nullopt;
+    return windowSize;
+}
 
-    // 2. The reset table: block addresses in order, each block small enough.
+// The uncompressed length the reset table gives, if chmlib can find every
+// block through it: chmlib divides by the block length, reads each compressed
+// block, whose length the table gives, into a buffer of block length + 6144
+// bytes, and finds the block of an object by its address alone.
+std::optional<std::uint64_t> lzxUncompressedLength(const LzxSettings& lzx, std::uint32_t windowSize)
+{
+    const auto* t = reinterpret_cast<const unsigned char*>(lzx.resetTable.data());
     const std::uint32_t blockCount = le32(t + 4);
     const std::uint32_t tableOffset = le32(t + 0x0C);
     const std::uint64_t uncompressedLength = le64(t + 0x10);
     const std::uint64_t compressedLength = le64(t + 0x18);
     const std::uint64_t blockLength = le64(t + 0x20);
     constexpr std::uint64_t kSlack = 6144;
-    if (blockLength == 0 || blockLength > windowSize || blockCount == 0 ||
-        compressedLength > content->length || tableOffset > table.size() ||
-        (table.size() - tableOffset) / 8 < blockCount ||
+    if (blockLength == 0 || blockLength > windowSize || blockCount == 0 || compressedLength > lzx.contentLength ||
+        tableOffset > lzx.resetTable.size() || (lzx.resetTable.size() - tableOffset) / 8 < blockCount ||
         uncompressedLength > std::uint64_t(blockCount) * blockLength)
-        return false;
+        return std::nullopt;
     std::uint64_t previous = 0;
     for (std::uint32_t i = 0; i <= blockCount; ++i) {
         const std::uint64_t address = i < blockCount ? le64(t + tableOffset + 8 * std::size_t(i))
                                                      : compressedLength;
         if (address < previous || address - previous > blockLength + kSlack)
-            return false;
+            return std::nullopt;
         previous = address;
     }
+    return uncompressedLength;
+}
 
-    // 3. Every compressed object lies inside the uncompressed length.
-    return std::all_of(entries.begin(), entries.end(), [&](const Entry& e) {
-        return e.space != CHM_COMPRESSED ||
-               (e.start <= uncompressedLength && e.length <= uncompressedLength - e.start);
-    });
+// Once chm_open has enabled LZX, chmlib trusts its settings and the place of
+// every compressed object: all of them are checked here.
+bool compressionIsSound(int fd, std::uint64_t dataOffset, const std::vector<Entry>& entries)
+{
+    LzxSettings lzx;
+    switch (readLzxSettings(fd, dataOffset, entries, lzx)) {
+    case Lzx::Disabled:
+        return true;
+    case Lzx::Refused:
+        return false;
+    case Lzx::Enabled:
+        break;
+    }
+    const std::optional<std::uint32_t> windowSize = lzxWindowSize(lzx.controlData);
+    const std::optional<std::uint64_t> length = windowSize ? lzxUncompressedLength(lzx, *windowSize) : std::nullopt;
+    return length && std::all_of(entries.begin(), entries.end(), [&](const Entry& e) {
+               return e.space != CHM_COMPRESSED || (e.start <= *length && e.length <= *length - e.start);
+           });
 }
 
 // Everything chmlib will trust, read from the descriptor it will be handed:

@@ -22,6 +22,7 @@
 
 #include "platform/chmbrowser.h"
 #include "platform/chmfile.h"
+#include "platform/helptext.h"
 #include "platform/sitemap.h"
 #include "platform/webpage.h"
 #include "platform/windowplacement.h"

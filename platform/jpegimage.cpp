@@ -23,10 +23,20 @@ struct ErrorManager {
 // Messages are not printed; emit_message still counts the warnings in num_warnings.
 void outputMessage(j_common_ptr) {}
 
+// libjpeg reads markers and scans in loops, without recursion, but decodes
+// every scan a file holds, each over the whole picture, and a progressive
+// file may repeat a first scan without a warning: past kMaxJpegScans it gives up.
+void limitScans(j_common_ptr cinfo)
+{
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        errorExit(cinfo);
+}
+
 // What a step reads and writes; plain data only.
 struct Decoding {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
+    jpeg_progress_mgr progress;
     const unsigned char* data;
     unsigned long size;
     unsigned char* rows;  // first row of the destination image
@@ -36,6 +46,8 @@ struct Decoding {
 void readHeader(Decoding& d)
 {
     jpeg_create_decompress(&d.cinfo);
+    d.progress.progress_monitor = limitScans;
+    d.cinfo.progress = &d.progress;
     jpeg_mem_src(&d.cinfo, d.data, d.size);
     jpeg_read_header(&d.cinfo, TRUE);
 }

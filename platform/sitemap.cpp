@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Page decoding and the sitemap parser of the help viewer.
+// The sitemap parser of the help viewer: one pass over the tags, no deeper than kMaxSitemapDepth.
 #include "platform/sitemap.h"
 
 #include <optional>
@@ -7,19 +7,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
-
-#include "platform/cp1252.h"
-
-QString decodeHelpText(const QByteArray& bytes)
-{
-    static const QRegularExpression charset(QStringLiteral(R"(charset\s*=\s*["']?\s*([A-Za-z0-9_.:-]+))"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.left(1024));
-    const QString name = charset.match(head).captured(1).toLower();
-    if (name == u"windows-1252" || name == u"cp1252" || name == u"iso-8859-1" || name == u"latin1")
-        return fromCp1252(bytes.toStdString());
-    return QString::fromUtf8(bytes);
-}
 
 namespace {
 
@@ -46,8 +33,12 @@ std::vector<SitemapEntry> parseSitemap(const QString& text)
 
     std::vector<SitemapEntry> top;
     // A <UL> opens the list of children of the entry just before it (of
-    // none: the top level); </UL> goes back to the enclosing list.
+    // none: the top level); </UL> goes back to the enclosing list. A <UL>
+    // that would hold entries deeper than kMaxSitemapDepth, or more open
+    // lists than that, is only counted, and what it holds joins the list
+    // that is open.
     std::vector<std::optional<EntryPath>> parents;
+    std::size_t uncounted = 0;
     std::optional<EntryPath> last;
     bool inEntry = false;
     SitemapEntry entry;
@@ -58,11 +49,19 @@ std::vector<SitemapEntry> parseSitemap(const QString& text)
         QHash<QString, QString> attributes;
         for (auto a = attribute.globalMatch(m.captured(3)); a.hasNext();) {
             const auto am = a.next();
-            attributes.insert(am.captured(1).toLower(), QTextDocumentFragment::fromHtml(am.captured(2)).toPlainText());
+            // Only character references are decoded: a "<" stays a character, so
+            // that no value is read as nested markup.
+            QString value = am.captured(2);
+            value.replace(u'<', QStringLiteral("&lt;"));
+            attributes.insert(am.captured(1).toLower(), QTextDocumentFragment::fromHtml(value).toPlainText());
         }
         if (element == u"ul") {
-            if (!closing) {
+            if (!closing && (parents.size() == kMaxSitemapDepth || (last && last->size() == kMaxSitemapDepth))) {
+                ++uncounted;
+            } else if (!closing) {
                 parents.push_back(last);
+            } else if (uncounted > 0) {
+                --uncounted;
             } else if (!parents.empty()) {
                 last = parents.back();
                 parents.pop_back();

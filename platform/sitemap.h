@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The text of a help file: its pages' encoding and its table of contents.
+// The table of contents of a help file (.hhc), read into a tree.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
-#include <QByteArray>
 #include <QString>
 
 // One entry of a table of contents: the title shown, the page it leads to
@@ -18,15 +18,14 @@ struct SitemapEntry {
     bool operator==(const SitemapEntry&) const = default;
 };
 
-// Decodes a page, style sheet or table of contents of a help file: UTF-8
-// unless a meta charset near its start names Windows-1252 (or ISO-8859-1,
-// which browsers read as Windows-1252).
-QString decodeHelpText(const QByteArray& bytes);
+// The deepest nesting a table of contents keeps.
+inline constexpr std::size_t kMaxSitemapDepth = 32;
 
 // Parses a sitemap (.hhc): nested <UL> lists of <OBJECT type="text/sitemap">
 // whose <param>s give an entry's "Name" and its "Local" page. Tags and
 // attribute names are matched without regard to case, character references
 // in values are decoded, other objects are skipped, and unbalanced lists
 // never lose an entry: a stray </UL> is ignored, an unclosed <UL> ends with
-// the text.
+// the text, and lists nested deeper than kMaxSitemapDepth add their entries
+// to the deepest list kept, so that no reader of the tree goes deeper.
 std::vector<SitemapEntry> parseSitemap(const QString& text);

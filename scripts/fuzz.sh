@@ -14,8 +14,12 @@ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD
 cmake --build "$build" --parallel 8
 build=$(cd "$build" && pwd)
 
-# target and the largest input it is given (a help file needs room).
-targets=(conversion:8192 calculette:4096 outline:16384 chm:65536 jpeg:16384)
+# target and the largest input it is given (a help file needs room: 16 MiB
+# holds a chain of 500 000 directory blocks).
+targets=(conversion:8192 calculette:4096 outline:16384 chm:16777216 jpeg:16384)
+# The chm target's mutator lays out directories as large as it is allowed at
+# once, rather than after the usual slow growth of the input length.
+declare -A options=([chm]="-len_control=0")
 
 # Each target runs in libFuzzer's fork mode, which goes on after a finding and
 # keeps every input that crashed, leaked, ran out of memory or timed out.
@@ -29,7 +33,7 @@ for entry in "${targets[@]}"; do
   mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
   QT_QPA_PLATFORM=offscreen TMPDIR="$build" \
     "$build/bin/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
-      -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+      -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 ${options[$name]:-} \
       -artifact_prefix="$build/artifacts/$name/" \
       "$build/corpus/$name" "fuzz/corpus/$name" >"$build/logs/$name.log" 2>&1 &
   pids+=($!)

@@ -12,7 +12,7 @@
 #include <random>
 
 #include "platform/chmfile.h"
-#include "tests/platform/chmwriter.h"
+#include "support/chmwriter.h"
 #include "support/rowname.h"
 
 void PrintTo(ChmFile::Failure failure, std::ostream* os)
@@ -195,6 +195,59 @@ TEST(ChmFileTest, DamagedFilesStayClosed)
         EXPECT_EQ(chm.contentsPath(), std::nullopt);
     }
 }
+
+// Directories with a chain of index blocks above the listing block. chmlib
+// walks the chain on every lookup and loops for good on a cycle; the check
+// walks it without recursion and refuses cycles, chains deeper than the
+// header's index depth (at most 16 levels) and more than 2^16 blocks.
+struct IndexTreeCase {
+    const char* name;
+    chmwriter::Layout layout;
+    bool opens;
+};
+
+void PrintTo(const IndexTreeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const IndexTreeCase kIndexTreeCases[] = {
+    {"OneIndexLevel", {.indexChain = 1}, true},
+    {"ChainAsDeepAsHeader", {.indexChain = 3, .depth = 4}, true},
+    {"ChainDeeperThanHeader", {.indexChain = 3, .depth = 3}, false},
+    {"HeaderDepthOneUnderIndexRoot", {.indexChain = 1, .depth = 1}, false},
+    {"FifteenIndexLevels", {.indexChain = 15}, true},
+    {"SixteenIndexLevels", {.indexChain = 16}, false},
+    {"HeaderDepthHuge", {.indexChain = 1, .depth = 0xFFFFFFFF}, false},
+    {"RootNamesItself", {.indexChain = 1, .cycle = true}, false},
+    {"ChainLoopsToRoot", {.indexChain = 5, .depth = 7, .cycle = true}, false},
+    // As many blocks as a directory may have, the listing block and 65 535 index blocks.
+    {"LongestChain", {.blockLength = 32, .indexChain = 65535}, false},
+    {"LongestChainUnderSmallDepth", {.blockLength = 32, .indexChain = 65535, .depth = 4}, false},
+    {"LongestCycle", {.blockLength = 32, .indexChain = 65535, .depth = 4, .cycle = true}, false},
+    {"OneBlockTooMany", {.blockLength = 32, .indexChain = 65536, .depth = 4}, false},
+    // 300 000 blocks of 32 bytes, each naming the next: 9.6 MB.
+    {"DeepChain", {.blockLength = 32, .indexChain = 300000}, false},
+};
+
+class IndexTreeTest : public testing::TestWithParam<IndexTreeCase> {};
+
+TEST_P(IndexTreeTest, OpensOnlyWhatChmlibCanWalk)
+{
+    const IndexTreeCase& c = GetParam();
+    const std::string path = tempPath(std::string("index-") + c.name + ".chm");
+    chmwriter::save(path, chmwriter::build({{"/a", "<p>1</p>"}}, c.layout));
+    const ChmFile chm(path);
+    ::unlink(path.c_str());
+    EXPECT_EQ(chm.isOpen(), c.opens);
+    if (c.opens) {
+        EXPECT_EQ(chm.read("/a"), "<p>1</p>"); // found by chmlib through the index chain
+    } else {
+        EXPECT_EQ(chm.failure(), ChmFile::Failure::Damaged);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IndexTreeTest, testing::ValuesIn(kIndexTreeCases), rowname::of<IndexTreeCase>);
 
 // A damaged directory may hold names that chmlib reads as empty (a NUL
 // first) or as a folder's; they name no stored file.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// decodeJpeg: the about box's background, grey pictures, and data libjpeg must refuse.
+// decodeJpeg: the about box's background, grey pictures, and data libjpeg must refuse or stop reading.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QImage>
 
+#include <cstdio> // jpeglib.h needs FILE and size_t first
 #include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
 
 #include "platform/jpegimage.h"
 
@@ -148,5 +152,83 @@ TEST(DecodeJpegTest, PictureLargerThanAskedIsRefusedFromItsHeader)
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.isEmpty());
         EXPECT_EQ(!decodeJpeg(c.bytes, c.largest).isNull(), c.decodes);
+    }
+}
+
+namespace {
+
+// A progressive colour JPEG of four scans: the DC coefficients of all three
+// components at full precision, then each component's AC coefficients.
+QByteArray progressiveJpeg()
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = 32;
+    cinfo.image_height = 16;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    static const jpeg_scan_info kScans[] = {
+        {3, {0, 1, 2, 0}, 0, 0, 0, 0},
+        {1, {0, 0, 0, 0}, 1, 63, 0, 0},
+        {1, {1, 0, 0, 0}, 1, 63, 0, 0},
+        {1, {2, 0, 0, 0}, 1, 63, 0, 0},
+    };
+    cinfo.scan_info = kScans;
+    cinfo.num_scans = 4;
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(32 * 3, 0x80);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray data(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return data;
+}
+
+// data with its first scan (from its SOS marker to the next marker) repeated
+// so that the file holds scans scans. Repeating a first scan at full precision
+// is a valid progression: libjpeg decodes each copy without a warning.
+QByteArray withScans(const QByteArray& data, int scans)
+{
+    const qsizetype start = data.indexOf("\xFF\xDA");
+    qsizetype end = start + 2;
+    while (end + 1 < data.size()) {
+        const auto next = static_cast<unsigned char>(data[end + 1]);
+        if (static_cast<unsigned char>(data[end]) == 0xFF && next != 0x00 && (next < 0xD0 || next > 0xD7))
+            break;
+        ++end;
+    }
+    const QByteArray scan = data.mid(start, end - start);
+    return data.left(end) + scan.repeated(scans - 4) + data.mid(end);
+}
+
+} // namespace
+
+TEST(DecodeJpegTest, ScansBeyondTheLimitAreRefused)
+{
+    const QByteArray four = progressiveJpeg();
+    ASSERT_EQ(four.count("\xFF\xDA"), 4);
+    const struct {
+        int scans;
+        bool decodes;
+    } cases[] = {{4, true}, {kMaxJpegScans, true}, {kMaxJpegScans + 1, false}, {20000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scans);
+        const QByteArray data = withScans(four, c.scans);
+        ASSERT_EQ(data.count("\xFF\xDA"), c.scans);
+        const QImage image = decodeJpeg(data);
+        EXPECT_EQ(!image.isNull(), c.decodes);
+        if (c.decodes) {
+            EXPECT_EQ(image.size(), QSize(32, 16));
+        }
     }
 }

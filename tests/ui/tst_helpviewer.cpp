@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "platform/helpviewer.h"
-#include "tests/platform/chmwriter.h"
+#include "support/chmwriter.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A tiny CHM writer for tests: every object uncompressed, one listing block, so that tests can lie in any field.
+// A tiny CHM writer for tests and the fuzz target's mutator: every object uncompressed in one
+// listing block, under a chain of index blocks if asked, so that tests can lie in any field.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,8 @@ struct Object {
 
 // Layout of the files written here.
 constexpr std::size_t kDirectoryOffset = 0x78;             // after the 0x60 ITSF header and its 0x18 section
-constexpr std::size_t kBlockOffset = kDirectoryOffset + 0x54; // the one PMGL block
+constexpr std::size_t kBlockOffset = kDirectoryOffset + 0x54; // the PMGL block
 constexpr std::uint32_t kBlockLength = 0x1000;
-constexpr std::size_t kDataOffset = kBlockOffset + kBlockLength;
 
 inline void put32(std::string& s, std::uint32_t v)
 {
@@ -61,18 +61,12 @@ inline std::string ivb(const std::vector<std::pair<std::uint32_t, std::uint32_t>
     return s;
 }
 
-inline std::string build(const std::vector<Object>& objects)
+// The headers of a version 3 file whose directory, at kDirectoryOffset, holds
+// blocks blocks of blockLength from its first listing block, block 0, under the
+// index root (-1 for none) with the index depth given; the data follow it.
+inline std::string headers(std::uint32_t blockLength, std::uint64_t blocks, std::uint32_t depth, std::int32_t root)
 {
-    std::string entries, data;
-    for (const Object& o : objects) {
-        putEncInt(entries, o.path.size());
-        entries += o.path;
-        putEncInt(entries, 0); // uncompressed section
-        putEncInt(entries, data.size());
-        putEncInt(entries, o.data.size());
-        data += o.data;
-    }
-
+    const std::uint64_t directoryLength = 0x54 + blocks * blockLength;
     std::string f = "ITSF";
     put32(f, 3);
     put32(f, 0x60);
@@ -83,33 +77,74 @@ inline std::string build(const std::vector<Object>& objects)
     put64(f, 0x60);
     put64(f, 0x18);
     put64(f, kDirectoryOffset);
-    put64(f, 0x54 + kBlockLength);
-    put64(f, kDataOffset);
+    put64(f, directoryLength);
+    put64(f, kDirectoryOffset + directoryLength);
     f.append(0x18, '\0'); // header section 0
 
     f += "ITSP";
     put32(f, 1);
     put32(f, 0x54);
     put32(f, 0x0A);
-    put32(f, kBlockLength);
-    put32(f, 2);           // quick-reference density
-    put32(f, 1);           // index depth: listing blocks only
-    put32(f, 0xFFFFFFFF);  // no index root
-    put32(f, 0);           // first listing block
+    put32(f, blockLength);
+    put32(f, 2); // quick-reference density
+    put32(f, depth);
+    put32(f, std::uint32_t(root));
+    put32(f, 0); // first listing block
     put32(f, 0xFFFFFFFF);
-    put32(f, 1);           // block count
+    put32(f, std::uint32_t(blocks));
     put32(f, 0xFFFFFFFF);
     put32(f, 0x409);
     f.append(16, '\0');
     f.append(16, '\xFF');
+    return f;
+}
 
+// The directory of a written file: blocks of blockLength, the listing block
+// first, then indexChain index blocks from the root down, each naming the next
+// and the last naming the listing block (or, with cycle, the root again).
+// depth is the header's index depth; 0 gives the true one.
+struct Layout {
+    std::uint32_t blockLength = kBlockLength;
+    std::uint32_t indexChain = 0;
+    std::uint32_t depth = 0;
+    bool cycle = false;
+};
+
+inline std::string build(const std::vector<Object>& objects, const Layout& layout = {})
+{
+    std::string entries, data;
+    for (const Object& o : objects) {
+        putEncInt(entries, o.path.size());
+        entries += o.path;
+        putEncInt(entries, 0); // uncompressed section
+        putEncInt(entries, data.size());
+        putEncInt(entries, o.data.size());
+        data += o.data;
+    }
+    const std::uint32_t length = layout.blockLength;
+    const std::uint64_t blocks = 1 + std::uint64_t(layout.indexChain);
+
+    std::string f = headers(length, blocks, layout.depth != 0 ? layout.depth : 1 + layout.indexChain,
+                            layout.indexChain != 0 ? 1 : -1);
+    f.reserve(f.size() + blocks * length + data.size());
     f += "PMGL";
-    put32(f, std::uint32_t(kBlockLength - 0x14 - entries.size()));
+    put32(f, std::uint32_t(length - 0x14 - entries.size()));
     put32(f, 0);
     put32(f, 0xFFFFFFFF); // previous block
     put32(f, 0xFFFFFFFF); // next block
     f += entries;
-    f.append(kBlockLength - 0x14 - entries.size(), '\0');
+    f.append(length - 0x14 - entries.size(), '\0');
+    // Each index block: one entry of an empty name, which chmlib follows for any path.
+    for (std::uint32_t i = 1; i <= layout.indexChain; ++i) {
+        const std::uint32_t child = i < layout.indexChain ? i + 1 : layout.cycle ? 1 : 0;
+        std::string entry;
+        putEncInt(entry, 0);
+        putEncInt(entry, child);
+        f += "PMGI";
+        put32(f, std::uint32_t(length - 8 - entry.size()));
+        f += entry;
+        f.append(length - 8 - entry.size(), '\0');
+    }
     return f + data;
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Tests of the help file's text: page decoding and the table of contents (.hhc).
+// Tests of the table of contents parser (.hhc).
+#include <QStringList>
 #include <QTest>
+
+#include <algorithm>
 
 #include "platform/sitemap.h"
 
@@ -38,8 +41,8 @@ class tst_Sitemap : public QObject {
 private slots:
     void parse_data();
     void parse();
-    void decode_data();
-    void decode();
+    void deepNesting_data();
+    void deepNesting();
 };
 
 void tst_Sitemap::parse_data()
@@ -65,6 +68,9 @@ void tst_Sitemap::parse_data()
     QTest::newRow("character references in values")
         << QStringLiteral("<UL>") + entry("Copier &amp; coller &eacute;t&#233;", "c&amp;c.htm") + QStringLiteral("</UL>")
         << std::vector{leaf("Copier & coller été", "c&c.htm")};
+    QTest::newRow("a less-than sign in a value stays a character")
+        << QStringLiteral("<UL>") + entry("x <y", "a.htm") + QStringLiteral("</UL>")
+        << std::vector{leaf("x <y", "a.htm")};
     QTest::newRow("other objects skipped")
         << QStringLiteral("<OBJECT type=\"text/site properties\"><param name=\"Name\" value=\"X\"></OBJECT><UL>") +
                entry("A", "a.htm") + QStringLiteral("</UL>")
@@ -88,27 +94,63 @@ void tst_Sitemap::parse()
     QCOMPARE(outline(parseSitemap(text)), outline(entries));
 }
 
-void tst_Sitemap::decode_data()
+// n lists nested in each other, each opened after entry "1", "2"..., then
+// closed times </UL> before entry "Fin".
+QString nested(int n, int closed)
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("UTF-8 without charset") << QByteArray("<p>D\xC3\xA9j\xC3\xA0</p>") << QStringLiteral("<p>Déjà</p>");
-    QTest::newRow("Windows-1252 by meta charset")
-        << QByteArray("<meta charset=windows-1252><p>\xC9t\xE9 \x80</p>")
-        << QStringLiteral("<meta charset=windows-1252><p>Été €</p>");
-    QTest::newRow("ISO-8859-1 read as Windows-1252")
-        << QByteArray("<meta content=\"text/html; charset=ISO-8859-1\">\x93x\x94")
-        << QStringLiteral("<meta content=\"text/html; charset=ISO-8859-1\">“x”");
-    QTest::newRow("UTF-8 by meta charset") << QByteArray("<meta charset=\"utf-8\">\xE2\x82\xAC")
-                                           << QStringLiteral("<meta charset=\"utf-8\">€");
+    QString text;
+    for (int i = 1; i <= n; ++i)
+        text += entry(QByteArray::number(i).constData(), "p.htm") + QStringLiteral("<UL>");
+    return text + QStringLiteral("</UL>").repeated(closed) + entry("Fin", "f.htm");
 }
 
-void tst_Sitemap::decode()
+// The depth of the tree, and its names in reading order.
+int depthOf(const std::vector<SitemapEntry>& entries, QStringList& names)
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QCOMPARE(decodeHelpText(bytes), text);
+    int depth = 0;
+    for (const SitemapEntry& e : entries) {
+        names << e.name;
+        depth = std::max(depth, 1 + depthOf(e.children, names));
+    }
+    return depth;
+}
+
+void tst_Sitemap::deepNesting_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("closed");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("finDepth"); // the level "Fin" lands on, 1 for the top
+
+    const int kept = int(kMaxSitemapDepth);
+    QTest::newRow("last entry as deep as kept") << kept - 1 << 0 << kept << kept;
+    QTest::newRow("one level more") << kept << 0 << kept << kept;
+    QTest::newRow("20000 levels, left open") << 20000 << 0 << kept << kept;
+    QTest::newRow("20000 levels, all closed") << 20000 << 20000 << kept << 1;
+    // Of the 20000 lists, the first kept - 1 hold entries of their own.
+    QTest::newRow("20000 levels, closed but the kept ones") << 20000 << 20000 - (kept - 1) << kept << kept;
+    QTest::newRow("20000 levels, closed to two") << 20000 << 20000 - 1 << kept << 2;
+}
+
+// However deep the lists, the tree stops at kMaxSitemapDepth, keeps every
+// entry in reading order, and the closing lists find their way back out.
+void tst_Sitemap::deepNesting()
+{
+    QFETCH(int, levels);
+    QFETCH(int, closed);
+    QFETCH(int, depth);
+    QFETCH(int, finDepth);
+    const std::vector<SitemapEntry> tree = parseSitemap(nested(levels, closed));
+    QStringList names;
+    QCOMPARE(depthOf(tree, names), depth);
+    QCOMPARE(names.size(), levels + 1);
+    QCOMPARE(names.first(), QStringLiteral("1"));
+    QCOMPARE(names.at(levels - 1), QString::number(levels));
+    QCOMPARE(names.last(), QStringLiteral("Fin"));
+    int finAt = 1;
+    for (const std::vector<SitemapEntry>* list = &tree; list->back().name != u"Fin"; list = &list->back().children)
+        ++finAt;
+    QCOMPARE(finAt, finDepth);
 }
 
 QTEST_MAIN(tst_Sitemap)

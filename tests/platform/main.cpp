@@ -1,9 +1,0 @@
-// SPDX-License-Identifier: MIT
-// Platform test entry for the GoogleTest suites.
-#include <gtest/gtest.h>
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
