@@ -74,7 +74,7 @@ private:
             qFatal("no button %s", name);
         return b;
     }
-    QString display() const { return m_window->form().Ecran->text(); }
+    QString display() const { return m_window->form().Ecran->wholeText(); }
     void type(const KeyList& keys);
 
     ScopedSeparators m_separators{',', ' '};
@@ -410,7 +410,7 @@ void tst_TCalculetteMain::copyAndPasteTheWholeText()
     QGuiApplication::clipboard()->setText(big);
     menu->actions().at(1)->trigger();
     QCOMPARE(display(), big);
-    QCOMPARE(m_window->form().Ecran->cursorPosition(), big.size());
+    QCOMPARE(m_window->form().Ecran->wholeCursorPosition(), big.size());
     QGuiApplication::clipboard()->clear();
     menu->actions().at(0)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), big);
@@ -431,9 +431,9 @@ void tst_TCalculetteMain::pasteEndsAtNul()
     QVERIFY(m_boxes.shown.empty());
     // The control itself, set directly.
     TAlignEdit edit;
-    edit.setText(QStringLiteral("4") + QChar(0) + QStringLiteral("5"));
+    edit.setWholeText(QStringLiteral("4") + QChar(0) + QStringLiteral("5"));
+    QCOMPARE(edit.wholeText(), QStringLiteral("4"));
     QCOMPARE(edit.text(), QStringLiteral("4"));
-    QCOMPARE(edit.QLineEdit::text(), QStringLiteral("4"));
 }
 
 // A text longer than the display lays out shows its end; Home and End reach
@@ -445,18 +445,18 @@ void tst_TCalculetteMain::longTextNavigation()
     QGuiApplication::clipboard()->setText(big);
     m_window->PopupCalculette()->actions().at(1)->trigger();
     TAlignEdit* ecran = m_window->form().Ecran;
-    QCOMPARE(ecran->text(), big);
-    QCOMPARE(ecran->cursorPosition(), big.size());
-    QVERIFY(ecran->QLineEdit::text().endsWith(QStringLiteral("789")));
+    QCOMPARE(ecran->wholeText(), big);
+    QCOMPARE(ecran->wholeCursorPosition(), big.size());
+    QVERIFY(ecran->text().endsWith(QStringLiteral("789")));
     QTest::keyClick(ecran, Qt::Key_Home);
-    QCOMPARE(ecran->cursorPosition(), 0);
-    QVERIFY(ecran->QLineEdit::text().startsWith(QStringLiteral("127")));
+    QCOMPARE(ecran->wholeCursorPosition(), 0);
+    QVERIFY(ecran->text().startsWith(QStringLiteral("127")));
     // The caret walks on past the part laid out.
     for (int i = 0; i < TAlignEdit::kShownLength + 10; ++i)
         QTest::keyClick(ecran, Qt::Key_Right);
-    QCOMPARE(ecran->cursorPosition(), TAlignEdit::kShownLength + 10);
+    QCOMPARE(ecran->wholeCursorPosition(), TAlignEdit::kShownLength + 10);
     QTest::keyClick(ecran, Qt::Key_End);
-    QCOMPARE(ecran->cursorPosition(), big.size());
+    QCOMPARE(ecran->wholeCursorPosition(), big.size());
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(ecran, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(ecran, Qt::Key_C, Qt::ControlModifier);
