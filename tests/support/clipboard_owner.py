@@ -18,7 +18,7 @@ CHUNK = 64 * 1024
 TOTAL = 1024 * 1024
 
 mode = sys.argv[1]
-text = (sys.argv[2] if len(sys.argv) > 2 else "7").encode()
+text = (sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else "7").encode()
 d = display.Display()
 window = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
 CLIPBOARD = d.intern_atom("CLIPBOARD")
