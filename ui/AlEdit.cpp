@@ -128,6 +128,8 @@ void TAlignEdit::partChanged()
             m_anchor = m_offset + anchor;
         m_caret = m_offset + caret;
     }
+    if (m_holdingPart)
+        return;
     const qsizetype start = shownPartStart(m_text.size(), m_caret, m_offset);
     if (start != m_offset)
         layOut(start);
@@ -137,8 +139,10 @@ void TAlignEdit::partChanged()
 // that goes on beyond the part is selected whole.
 void TAlignEdit::extendWordBeyondPart()
 {
-    if (m_anchor == m_caret)
+    if (m_anchor == m_caret) {
+        setWholeSelection(m_anchor, m_caret);
         return;
+    }
     qsizetype start = std::min(m_anchor, m_caret);
     qsizetype end = std::max(m_anchor, m_caret);
     const bool atPartStart = start == m_offset && start > 0;
@@ -214,38 +218,50 @@ void TAlignEdit::mouseReleaseEvent(QMouseEvent* event)
 
 void TAlignEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // QLineEdit moves the caret to the word's start, then selects to its end:
+    // the part must not move in between.
+    m_holdingPart = true;
     QLineEdit::mouseDoubleClickEvent(event);
+    m_holdingPart = false;
     extendWordBeyondPart();
     publishSelection();
 }
 
-// The control's own edit menu, with Copy and Select All on the whole text.
+// The edit menu of the read-only control: Copy and Select All on the whole
+// text, in the toolkit's words (QLineEdit's own actions act on the part, and
+// carry no names to find them by).
 void TAlignEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createStandardContextMenu();
-    if (!menu)
+    if (!isReadOnly()) {
+        QLineEdit::contextMenuEvent(event);
         return;
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-copy")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, &TAlignEdit::copyWholeSelection);
-        } else if (action->objectName() == QLatin1String("select-all")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this] {
-                selectWholeText();
-                publishSelection();
-            });
-        }
     }
+    auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto label = [](const char* text, QKeySequence::StandardKey key) {
+        return QLineEdit::tr(text) + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+    };
+    QAction* copy = menu->addAction(label("&Copy", QKeySequence::Copy), this, &TAlignEdit::copyWholeSelection);
+    copy->setObjectName(QStringLiteral("edit-copy"));
+    copy->setEnabled(m_anchor != m_caret);
+    menu->addSeparator();
+    QAction* all = menu->addAction(label("Select All", QKeySequence::SelectAll), this, [this] {
+        selectWholeText();
+        publishSelection();
+    });
+    all->setObjectName(QStringLiteral("select-all"));
+    all->setEnabled(!m_text.isEmpty() && std::abs(m_caret - m_anchor) < m_text.size());
     menu->popup(event->globalPos());
 }
 
 void TAlignEdit::focusInEvent(QFocusEvent* event)
 {
     const int caret = QLineEdit::cursorPosition();
+    const bool selected = hasSelectedText();
     QLineEdit::focusInEvent(event);
-    if (!m_autoSelect && hasSelectedText()) {
+    // Only the selection QLineEdit makes on focus goes; one the user made
+    // (Select All from the edit menu, which gives the focus back) stays.
+    if (!m_autoSelect && !selected && hasSelectedText()) {
         deselect();
         QLineEdit::setCursorPosition(caret);
     }

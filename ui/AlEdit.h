@@ -81,6 +81,7 @@ private:
     qsizetype m_anchor = 0;  // the selection in m_text; no selection when equal
     qsizetype m_caret = 0;
     bool m_reshowing = false;
+    bool m_holdingPart = false;  // the part stays while QLineEdit selects a word
     TAlignment m_alignment = taLeftJustify;
     bool m_autoSelect = true;
 };
