@@ -57,6 +57,8 @@ private slots:
     void copyAndPasteTheWholeText();
     void pasteEndsAtNul();
     void longTextNavigation();
+    void eachChangeShownOnce_data();
+    void eachChangeShownOnce();
 
     void errorBoxes_data();
     void errorBoxes();
@@ -464,6 +466,46 @@ void tst_TCalculetteMain::longTextNavigation()
     QCOMPARE(display(), big);
 }
 
+// A key whose text the calculator corrects at once («0» then «1» makes «01»,
+// made «1») reaches the control, and a screen reader, as its final text only.
+void tst_TCalculetteMain::eachChangeShownOnce_data()
+{
+    QTest::addColumn<QString>("paste");
+    QTest::addColumn<KeyList>("keys");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("a digit after 0") << "" << KeyList{'1'} << QStringList{"1"};
+    QTest::newRow("two digits") << "" << KeyList{'1', '0'} << QStringList{"1", "10"};
+    QTest::newRow("0 after 0 changes nothing") << "" << KeyList{'0'} << QStringList{};
+    QTest::newRow("leading zeros pasted") << "0007" << KeyList{} << QStringList{"7"};
+    QTest::newRow("empty paste") << "" << KeyList{'5', 'p'} << QStringList{"5", "0"};
+}
+
+void tst_TCalculetteMain::eachChangeShownOnce()
+{
+    QFETCH(QString, paste);
+    QFETCH(KeyList, keys);
+    QFETCH(QStringList, shown);
+    TAlignEdit* ecran = m_window->form().Ecran;
+    QStringList whole;
+    QStringList parts;
+    connect(ecran, &TAlignEdit::wholeTextChanged, this, [&](const QString& text) { whole << text; });
+    connect(ecran, &QLineEdit::textChanged, this, [&](const QString& text) { parts << text; });
+    for (int key : keys) {
+        if (key == 'p') {
+            QGuiApplication::clipboard()->clear();
+            m_window->PopupCalculette()->actions().at(1)->trigger();
+        } else {
+            type({key});
+        }
+    }
+    if (!paste.isEmpty()) {
+        QGuiApplication::clipboard()->setText(paste);
+        m_window->PopupCalculette()->actions().at(1)->trigger();
+    }
+    QCOMPARE(whole, shown);
+    QCOMPARE(parts, shown);
+}
+
 void tst_TCalculetteMain::errorBoxes_data()
 {
     QTest::addColumn<QString>("paste");
@@ -480,6 +522,13 @@ void tst_TCalculetteMain::errorBoxes_data()
                                   << false;
     QTest::newRow("overflow") << "1E4932" << KeyList{'*', '='} << "D\u00e9bordement en virgule flottante."
                               << "Calc Velmo" << false;
+    // The box shows the grouping spaces of a French text as the no-break space they are read as.
+    QTest::newRow("narrow no-break space") << QStringLiteral("1\u202F234,5") << KeyList{'+'}
+                                           << "'1\u00A0" "234,5' n'est pas une valeur en virgule flottante correcte."
+                                           << "Calc Velmo" << false;
+    QTest::newRow("thin space") << QStringLiteral("1\u2009234,5") << KeyList{'+'}
+                                << "'1\u00A0" "234,5' n'est pas une valeur en virgule flottante correcte."
+                                << "Calc Velmo" << false;
 }
 
 void tst_TCalculetteMain::errorBoxes()
