@@ -230,7 +230,7 @@ TEST(CalculetteTest, EachKeyShowsItsFinalTextOnce)
     const struct {
         const char* keys;
         std::size_t shown;
-    } cases[] = {{"1", 1}, {"0", 1}, {"1 0", 2}, {"paste=0007", 1}, {"paste=", 1}, {"5 C", 2}, {"1", 1}};
+    } cases[] = {{"1", 1}, {"0", 1}, {"1 0", 2}, {"paste=0007", 1}, {"paste=", 1}, {"5 C", 2}};
     for (const auto& [keys, shown] : cases) {
         SCOPED_TRACE(keys);
         CalculetteHarness h;
