@@ -321,7 +321,7 @@ void TCalculetteMain::pasteRead(ClipboardTextRead::Outcome outcome, const QStrin
     case ClipboardTextRead::Outcome::Text:
         m_clipboard.pasted = toCp1252(text);
         run([this] { m_calc.press(Key::Paste); });
-        m_clipboard.pasted = std::string();
+        std::string().swap(m_clipboard.pasted);  // assigning an empty string would keep its capacity
         break;
     case ClipboardTextRead::Outcome::Failed:
         m_services.boxes.show(kPasteFailed, kApplicationTitle, MessageIcon::Warning);

@@ -21,9 +21,9 @@ namespace Ui {
 class CalculetteVelmo;
 }
 
-// The window forwards every click, key and menu command to one handler of
-// the calculator, each through the guard, and is the calculator's display
-// and decimals buttons.
+// The window maps each button and typed character to a key of the calculator
+// and presses it through the guard; it is the calculator's display and
+// decimals buttons, and reads the clipboard for a paste.
 class TCalculetteMain : public QWidget,
                         private DisplayPort,
                         private DecimalsButtons {
