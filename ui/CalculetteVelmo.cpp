@@ -124,9 +124,12 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     QAction* coller = m_popup->addAction(QStringLiteral("Coller\tCtrl+V"));
     coller->setObjectName(QStringLiteral("MenuColler"));
     connect(copier, &QAction::triggered, this, [this] { run([this] { m_calc.press(Key::Copy); }); });
-    connect(coller, &QAction::triggered, this, &TCalculetteMain::PopUpCollerClick);
+    connect(coller, &QAction::triggered, this, [this] { run([this] { PopUpCollerClick(); }); });
     m_paste = std::make_unique<ClipboardTextRead>();
-    connect(m_paste.get(), &ClipboardTextRead::finished, this, &TCalculetteMain::pasteRead);
+    connect(m_paste.get(), &ClipboardTextRead::finished, this,
+            [this](ClipboardTextRead::Outcome outcome, const QString& text) {
+                run([&] { pasteRead(outcome, text); });
+            });
     m_ui->CoolForm1->setPopupMenu(m_popup);
 
     bindButtons();
@@ -320,7 +323,7 @@ void TCalculetteMain::pasteRead(ClipboardTextRead::Outcome outcome, const QStrin
     switch (outcome) {
     case ClipboardTextRead::Outcome::Text:
         m_clipboard.pasted = toCp1252(text);
-        run([this] { m_calc.press(Key::Paste); });
+        m_calc.press(Key::Paste);
         std::string().swap(m_clipboard.pasted);  // assigning an empty string would keep its capacity
         break;
     case ClipboardTextRead::Outcome::Failed:
