@@ -4,7 +4,8 @@
 # Every button and the display have a distinct, non-empty name, and the
 # display's value is its text; the window is a frame, the decimals group three
 # radio buttons of which one is checked, the display read-only and not
-# editable, and a typed digit reaches the screen reader as its final text only.
+# editable, a typed digit reaches the screen reader as its final text only,
+# and a text longer than the part the display lays out reads whole.
 import subprocess
 import sys
 import time
@@ -123,7 +124,34 @@ def check_typing(app):
     return True
 
 
+def check_long_text(app):
+    """A pasted text longer than the part the display lays out is read whole."""
+    digits = "1" + "7" * 9998 + "9"
+    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    owner.stdin.write(digits.encode())
+    owner.stdin.close()
+    time.sleep(0.3)
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Calc Velmo$"],
+                            capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "mousemove", "--window", window, "324", "60", "click", "3"], check=True)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
+    display = [n for n in walk(app) if n.name == "Affichage"][0].queryText()
+    for _ in range(50):
+        if display.characterCount == len(digits):
+            break
+        time.sleep(0.1)
+    owner.kill()
+    whole = display.getText(0, display.characterCount)
+    print(f"a pasted text of {len(digits)} characters reads as {display.characterCount}")
+    if whole != digits:
+        print("error: the display's accessible text is not the whole text")
+        return False
+    return True
+
+
 if __name__ == "__main__":
     app = application()
-    results = [check_names(app), check_roles(app), check_typing(app)]
+    results = [check_names(app), check_roles(app), check_typing(app), check_long_text(app)]
     sys.exit(0 if all(results) else 1)
