@@ -12,7 +12,8 @@
 // own: the window goes on painting and answering while the owner is slow,
 // mute or gone. A read that hears nothing from the owner for kSilenceLimitMs
 // fails; a slow transfer that keeps coming is waited for. Elsewhere, and when
-// this program owns the clipboard, the toolkit's clipboard answers at once.
+// this program owns the clipboard, the toolkit's clipboard answers at once
+// (on Wayland it bounds a read itself, by a second without data).
 class ClipboardTextRead : public QObject {
     Q_OBJECT
 
