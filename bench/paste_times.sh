@@ -30,6 +30,7 @@ win=$(wait_window_of "$pid")
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 
 printf '%-10s %8s %8s  %s\n' owner held/s outcome/s "what the window did"
+set +e  # one owner that misbehaves worse than planned must not end the table
 for mode in mute targets incr-dies slow-incr; do
     xdotool windowactivate --sync "$win" 2>/dev/null || true
     xdotool type --delay 40 " 12345"
