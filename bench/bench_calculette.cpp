@@ -6,6 +6,7 @@
 
 #include "engine/calculette.h"
 #include "engine/fpenv.h"
+#include "engine/errorbox.h"
 #include "engine/guard.h"
 #include "engine/stringdisplay.h"
 #include "support/scopedseparators.h"
@@ -105,7 +106,8 @@ void longOperator(benchmark::State& state)
     m.ports.clip = longDigits(state);
     m.calc.PopUpCollerClick();
     for (auto _ : state)
-        runGuarded(m.ports, [&] { m.calc.Operation(kCodeAddition, false); });
+        guardedWith([&] { m.calc.press(Key::Add); },
+                    [&](const std::string& message) { ShowGeneralError(m.ports, message); });
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(longOperator)->Arg(kOneMegabyte)->Arg(kTwentyMegabytes)->Unit(benchmark::kMillisecond);

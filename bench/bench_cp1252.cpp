@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Speed of the Windows-1252 converter on megabyte texts, in both directions, and of the
-// calculator's steps on long texts when every display and clipboard access converts, as the window's do.
+// calculator's steps on long texts when the display and every clipboard access convert, as the window's do.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "engine/calculette.h"
 #include "engine/fpenv.h"
+#include "engine/errorbox.h"
 #include "engine/guard.h"
 #include "platform/cp1252.h"
 
@@ -64,19 +65,17 @@ void EncodeUnmapped(benchmark::State& state)
 }
 BENCHMARK(EncodeUnmapped)->Unit(benchmark::kMillisecond);
 
-// The window's ports without the widgets: the display and the clipboard hold
-// QStrings and convert on every access, and a box converts its text.
-struct QtLikePorts : DisplayPort, DecimalsButtons, ClipboardPort, MessageBoxService {
-    std::string text() const override { return toCp1252(display); }
-    void setText(const std::string& text) override
+// The window's ports without the widgets: the display shows each final text
+// converted, the clipboard holds a QString and converts on every access, and
+// a box converts its text.
+struct QtLikePorts : DisplayPort, DecimalsButtons, MessageBoxService {
+    void moveCaretToEnd() override {}
+    void changed() override
     {
-        if (text == this->text())
-            return;
-        display = fromCp1252(text);
         if (calc)
             calc->EcranChange();
     }
-    void moveCaretToEnd() override {}
+    void shown(const std::string& text) override { display = fromCp1252(text); }
     bool deuxDecimalesDown() const override { return false; }
     bool quatreDecimalesDown() const override { return false; }
     struct Clipboard : ClipboardPort {
@@ -127,7 +126,8 @@ void QtLikeOperator(benchmark::State& state)
     QtLikeMachine m(state);
     m.calc.PopUpCollerClick();
     for (auto _ : state)
-        runGuarded(m.ports, [&] { m.calc.Operation(kCodeAddition, false); });
+        guardedWith([&] { m.calc.press(Key::Add); },
+                    [&](const std::string& message) { ShowGeneralError(m.ports, message); });
 }
 BENCHMARK(QtLikeOperator)->Arg(kMegabyte)->Arg(kTwentyMegabytes)->Unit(benchmark::kMillisecond);
 

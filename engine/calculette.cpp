@@ -24,6 +24,38 @@ Calculette::Calculette(DisplayPort& display, DecimalsButtons& decimals, Clipboar
 {
 }
 
+void Calculette::press(Key key)
+{
+    static constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    switch (key) {
+    case Key::Separator: VirguleButtonClick(); return;
+    case Key::Negate: ButtonNegClick(); return;
+    case Key::Pi: NombrePiButtonClick(); return;
+    case Key::Phi: NombrePhiButtonClick(); return;
+    case Key::Add: Operation(kCodeAddition, false); return;
+    case Key::Subtract: Operation(kCodeSoustraction, false); return;
+    case Key::Multiply: Operation(kCodeMultiplication, false); return;
+    case Key::Divide: Operation(kCodeDivision, false); return;
+    case Key::Percent: Operation(kCodePourcentage, false); return;
+    case Key::SquareRoot: Operation(kCodeRacineCarree, false); return;
+    case Key::Square: Operation(kCodePuissanceCarree, false); return;
+    case Key::Power: Operation(kCodeXPowerY, false); return;
+    case Key::Equals: Operation(kCodeResultat, true); return;
+    case Key::Clear: RemiseAZeroTotale(); return;
+    case Key::Backspace: RetourArriere(); return;
+    // A click on the button already down runs the redisplay again.
+    case Key::TwoDecimals:
+    case Key::FourDecimals:
+    case Key::AllDecimals: AfficheResultat(); return;
+    case Key::Copy: PopUpCopierClick(); return;
+    case Key::Paste: PopUpCollerClick(); return;
+    case Key::Digit0: case Key::Digit1: case Key::Digit2: case Key::Digit3: case Key::Digit4:
+    case Key::Digit5: case Key::Digit6: case Key::Digit7: case Key::Digit8: case Key::Digit9:
+        PaveNumerique(kDigits[static_cast<std::size_t>(key) - static_cast<std::size_t>(Key::Digit0)]);
+        return;
+    }
+}
+
 void Calculette::RazEcran() { m_display.setText("0"); }
 
 void Calculette::ViderEcran()

@@ -2,6 +2,7 @@
 // The calculator: its registers and flags, the display entry handlers and the operation cycle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 
 enum class ModeDecimales { Toutes, Deux, Quatre };
 
-// Operator codes, carried by the operator buttons as their tags.
+// Operator codes: Operateur holds one, and Operation is given the pressed key's.
 enum OperatorCode : std::uint8_t {
     kCodeResultat = 0,
     kCodeAddition = 1,
@@ -23,6 +24,18 @@ enum OperatorCode : std::uint8_t {
     kCodePuissanceCarree = 7,
     kCodeXPowerY = 8,
 };
+
+// The calculator's keys, one for each of its buttons and popup commands; the
+// decimals keys tell that their button has just been pressed down.
+enum class Key : std::uint8_t {
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Separator, Negate, Pi, Phi,
+    Add, Subtract, Multiply, Divide, Percent, SquareRoot, Square, Power, Equals,
+    Clear, Backspace,
+    TwoDecimals, FourDecimals, AllDecimals,
+    Copy, Paste,
+};
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Paste) + 1;
 
 // The calculator reads and writes numbers only through the display port.
 // Handlers run one at a time; a handler that throws leaves the state as it was
@@ -43,6 +56,9 @@ public:
     Extended Nombre2 = 0;
     Extended Resultat = 0;
 
+    // Runs the handler of key. Throws as Operation does for the operator keys.
+    void press(Key key);
+
     // Display entry. None of these throws.
     void RazEcran();
     void ViderEcran();
@@ -59,7 +75,7 @@ public:
     void PopUpCopierClick();
     void PopUpCollerClick();
 
-    // The operation cycle. code is the pressed button's tag; isResultatButton
+    // The operation cycle. code is the pressed key's operator code; isResultatButton
     // tells whether it is the "=" button itself. Throws EConvertError when the
     // display is no number, EOverflow or EZeroDivide from the routines;
     // EInvalidOp is answered by Erreur1.

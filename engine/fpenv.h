@@ -23,6 +23,9 @@ namespace fpu {
 // (nearest, ties to even), bit 12 infinity control. Bit 6 reads back as 1
 // whatever is written, so compare control words with it masked.
 inline constexpr std::uint16_t kControlWord = 0x133F;
+// The control word bits two words are compared by: bit 6 reads back as 1
+// whatever was written, bits 7 and 13-15 are reserved.
+inline constexpr std::uint16_t kControlWordCompared = 0x1F3F;
 
 // Status word bits.
 inline constexpr std::uint16_t kInvalid = 0x0001;

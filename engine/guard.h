@@ -6,9 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/errorbox.h"
 #include "engine/errors.h"
-#include "engine/ports.h"
 
 // Runs handler; the message of an Exception (or of any standard exception)
 // that leaves it goes to report, and the program goes on with the state the
@@ -23,13 +21,4 @@ void guardedWith(Handler&& handler, Report&& report) noexcept
     } catch (const std::exception& e) {
         report(std::string(e.what()));
     }
-}
-
-// The guard for a program without a window: errors go straight to the
-// general error box.
-template <typename Handler>
-void runGuarded(MessageBoxService& boxes, Handler&& handler) noexcept
-{
-    guardedWith(std::forward<Handler>(handler),
-                [&boxes](const std::string& message) { ShowGeneralError(boxes, message); });
 }

@@ -4,17 +4,42 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// The display line. It keeps a text only up to its first NUL, as an edit
-// control does, so what it shows is what ParseNumber reads. setText does
-// nothing when the kept text is unchanged; otherwise it changes the text and
-// notifies the calculator (EcranChange) before it returns.
+// The display rule, for a text of any character type: a display keeps a text
+// only up to its first NUL, as an edit control does, so what it shows is what
+// ParseNumber reads; an offered text whose kept part is the held one changes
+// nothing. Sets kept to the part of offered that is kept and returns whether
+// it differs from held.
+template <typename Char>
+constexpr bool keptDisplayText(std::basic_string_view<Char> held, std::basic_string_view<Char> offered,
+                               std::basic_string_view<Char>& kept) noexcept
+{
+    kept = offered.substr(0, offered.find(Char{}));
+    return kept != held;
+}
+
+// The display line, holding its text by the display rule. setText stores a
+// changed text and notifies the calculator (changed, normally EcranChange)
+// before it returns; once the outermost change is over, shown gets the final
+// text once, so a change that the calculator corrects at once («01» to «1»)
+// reaches the screen as its result only.
 class DisplayPort {
 public:
     virtual ~DisplayPort() = default;
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string& text) = 0;
+    std::string text() const { return m_text; }
+    void setText(std::string_view text);
     virtual void moveCaretToEnd() = 0;
+
+protected:
+    // A new text is held; the calculator may change it again from here.
+    virtual void changed() = 0;
+    // The final text of a change, after the calculator has seen it.
+    virtual void shown(const std::string& text) { (void)text; }
+
+private:
+    std::string m_text;
+    int m_changing = 0;  // setText calls under way
 };
 
 // The three grouped decimals buttons; exactly one is down.

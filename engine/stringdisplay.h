@@ -5,37 +5,32 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "engine/ports.h"
 
 // Runs onChange (normally Calculette::EcranChange) after every real change.
-// Like an edit control, it keeps the text up to its first NUL, and setting the
-// text puts the caret at its start, so the caret is at the end only when the
-// calculator moved it there.
+// Setting the text puts the caret at its start, as an edit control does, so
+// the caret is at the end only when the calculator moved it there.
 class StringDisplay : public DisplayPort {
 public:
     std::function<void()> onChange;
 
-    std::string text() const override { return m_text; }
+    void moveCaretToEnd() override { m_caret = text().size(); }
 
-    void setText(const std::string& text) override
+    std::size_t caret() const noexcept { return m_caret; }
+    // How many changes reached the screen, each with its final text.
+    std::size_t shownCount() const noexcept { return m_shown; }
+
+protected:
+    void changed() override
     {
-        const std::string_view kept = std::string_view(text).substr(0, text.find('\0'));
-        if (kept == m_text)
-            return;
-        m_text = kept;
         m_caret = 0;
         if (onChange)
             onChange();
     }
-
-    void moveCaretToEnd() override { m_caret = m_text.size(); }
-
-    std::size_t caret() const noexcept { return m_caret; }
+    void shown(const std::string&) override { ++m_shown; }
 
 private:
-    std::string m_text;
     std::size_t m_caret = 0;
+    std::size_t m_shown = 0;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The calculator over arbitrary sequences of keys, pastes and copies, each run through the handler guard.
 //
-// Input: one byte per key (the byte modulo the number of keys); a paste takes
+// Input: one byte per key (the byte modulo the number of the calculator's keys); a paste takes
 // the next byte as a length and that many bytes as the clipboard's text.
 // Invariants after every key: the flags hold 0 or 1; the display is never
 // empty, holds no NUL and has no leading "0" before a digit; the operator code
@@ -74,15 +74,9 @@ void checkState(const Calculette& calc, const StringDisplay& display)
     FUZZ_CHECK(!(text.size() >= 2 && text[0] == '0' && Calculette::IsChiffre(text[1])));
     FUZZ_CHECK(calc.Operateur <= kCodeXPowerY);
     FUZZ_CHECK(isFinite(calc.Nombre1) && isFinite(calc.Nombre2) && isFinite(calc.Resultat));
-    FUZZ_CHECK((fpu::controlWord() & 0x1F3F) == (fpu::kControlWord & 0x1F3F));
+    FUZZ_CHECK((fpu::controlWord() & fpu::kControlWordCompared) == (fpu::kControlWord & fpu::kControlWordCompared));
     FUZZ_CHECK((fpu::statusWord() & (fpu::kInvalid | fpu::kZeroDivide | fpu::kOverflow)) == 0);
 }
-
-enum Key : std::uint8_t {
-    kDigitLast = 9,  // 0 ... 9 are the digits
-    kSeparator, kNeg, kPi, kPhi, kAdd, kSub, kMul, kDiv, kPercent, kRoot, kSquare, kPower, kEquals,
-    kClear, kBackspace, kTwo, kFour, kAll, kCopy, kPaste, kKeyCount
-};
 
 } // namespace
 
@@ -98,36 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calc.RazEcran();
 
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint8_t key = data[i] % kKeyCount;
+        const auto key = static_cast<Key>(data[i] % kKeyCount);
         const auto handler = [&] {
-            switch (key) {
-            case kSeparator: calc.VirguleButtonClick(); break;
-            case kNeg: calc.ButtonNegClick(); break;
-            case kPi: calc.NombrePiButtonClick(); break;
-            case kPhi: calc.NombrePhiButtonClick(); break;
-            case kAdd: calc.Operation(kCodeAddition, false); break;
-            case kSub: calc.Operation(kCodeSoustraction, false); break;
-            case kMul: calc.Operation(kCodeMultiplication, false); break;
-            case kDiv: calc.Operation(kCodeDivision, false); break;
-            case kPercent: calc.Operation(kCodePourcentage, false); break;
-            case kRoot: calc.Operation(kCodeRacineCarree, false); break;
-            case kSquare: calc.Operation(kCodePuissanceCarree, false); break;
-            case kPower: calc.Operation(kCodeXPowerY, false); break;
-            case kEquals: calc.Operation(kCodeResultat, true); break;
-            case kClear: calc.RemiseAZeroTotale(); break;
-            case kBackspace: calc.RetourArriere(); break;
-            case kTwo: ports.mode = 2; calc.AfficheResultat(); break;
-            case kFour: ports.mode = 4; calc.AfficheResultat(); break;
-            case kAll: ports.mode = 0; calc.AfficheResultat(); break;
-            case kCopy: calc.PopUpCopierClick(); break;
-            case kPaste: calc.PopUpCollerClick(); break;
-            default: {
-                const char digit[] = {static_cast<char>('0' + key), '\0'};
-                calc.PaveNumerique(digit);
-            }
-            }
+            if (key == Key::TwoDecimals) ports.mode = 2;
+            if (key == Key::FourDecimals) ports.mode = 4;
+            if (key == Key::AllDecimals) ports.mode = 0;
+            calc.press(key);
         };
-        if (key == kPaste) {
+        if (key == Key::Paste) {
             const std::size_t length = i + 1 < size ? data[++i] : 0;
             const std::size_t taken = length < size - i - 1 ? length : size - i - 1;
             ports.clipboard.assign(reinterpret_cast<const char*>(data) + i + 1, taken);

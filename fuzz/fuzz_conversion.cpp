@@ -29,8 +29,7 @@
 namespace {
 
 constexpr std::size_t kHeaderSize = 15;
-// Bit 6 reads back as 1 whatever was written; bits 7 and 13-15 are reserved.
-constexpr std::uint16_t kControlWordMask = 0x1F3F;
+constexpr std::uint16_t kControlWordMask = fpu::kControlWordCompared;
 constexpr std::uint16_t kErrorFlags = fpu::kInvalid | fpu::kZeroDivide | fpu::kOverflow;
 
 bool isFinite(Extended x) { return kindOf(x) == ExtendedKind::Zero || kindOf(x) == ExtendedKind::Finite; }

@@ -167,6 +167,8 @@ std::string toCp1252(const QString& text)
             ++in;
         } else if (const unsigned char byte = high.byteOf(unit)) {
             *out++ = static_cast<char>(byte);
+        } else if (isGroupingSpace(unit)) {
+            *out++ = kNoBreakSpaceByte;
         } else if (isHighByte(unit) && high.character[unit - kHighFirst] == 0) {
             // An undefined byte travels as the C1 control of its number.
             *out++ = static_cast<char>(unit);

@@ -12,9 +12,16 @@
 // become the C1 controls of the same number, so no byte is ever lost.
 QString fromCp1252(const std::string& bytes);
 
-// Encodes text as Windows-1252, one byte per character: a character with no
-// Windows-1252 byte (a surrogate pair counts as one, a lone surrogate too)
-// becomes "?"; U+0081, U+008D, U+008F, U+0090 and U+009D give back their byte.
+// The narrow and thin spaces that French text groups digits with (U+202F,
+// U+2009) have no Windows-1252 byte: they are read as the no-break space
+// 0xA0, in a pasted text as in the locale's separators.
+constexpr bool isGroupingSpace(char32_t c) noexcept { return c == U'\u202F' || c == U'\u2009'; }
+inline constexpr char kNoBreakSpaceByte = '\xA0';
+
+// Encodes text as Windows-1252, one byte per character: a grouping space
+// becomes 0xA0; any other character with no Windows-1252 byte (a surrogate
+// pair counts as one, a lone surrogate too) becomes "?"; U+0081, U+008D,
+// U+008F, U+0090 and U+009D give back their byte.
 std::string toCp1252(const QString& text);
 
 // The Windows-1252 byte of the code point c; nullopt when there is none (the

@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr char32_t kNoBreakSpace = U'\u00A0';
-constexpr char32_t kThinSpace = U'\u2009';
-constexpr char32_t kNarrowNoBreakSpace = U'\u202F';
-
 // One iconv conversion of a whole input; nullopt when the codesets are
 // unknown or the input does not convert completely.
 std::optional<std::string> convert(const char* to, const char* from, std::string_view input)
@@ -59,12 +55,12 @@ char separatorFromLocaleValue(SeparatorKind kind, std::string_view value, const 
     if (value.empty())
         return decimal ? fallback : '\0';
 
-    std::optional<char32_t> c = singleCharacter(value, codeset);
+    const std::optional<char32_t> c = singleCharacter(value, codeset);
     if (!c)
         return fallback;
     // French locales group with narrow or thin spaces, which Windows-1252 lacks.
-    if (*c == kNarrowNoBreakSpace || *c == kThinSpace)
-        c = kNoBreakSpace;
+    if (isGroupingSpace(*c))
+        return kNoBreakSpaceByte;
     return cp1252Byte(*c).value_or(fallback);
 }
 

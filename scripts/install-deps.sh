@@ -12,7 +12,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxext-dev libxcb1-dev libwayland-dev
   weston qt6-wayland
-  qt6-translations-l10n at-spi2-core python3-pyatspi dbus dbus-x11
+  qt6-translations-l10n at-spi2-core python3-pyatspi python3-xlib dbus dbus-x11
   xvfb openbox xdotool x11-utils x11-xserver-utils xclip xdg-utils imagemagick
   desktop-file-utils appstream binutils-mingw-w64-x86-64
   man-db

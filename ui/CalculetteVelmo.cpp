@@ -17,12 +17,15 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "engine/errorbox.h"
 #include "platform/cp1252.h"
 #include "platform/executablepath.h"
 #include "platform/helpviewer.h"
 #include "platform/windowplacement.h"
+#include "platform/x11/clipboardread.h"
 #include "platform/x11/windowloss.h"
 #include "ui/ReAbout.h"
+#include "ui/accessibleroles.h"
 #include "ui/formfonts.h"
 #include "ui/guard.h"
 #include "ui/speedbuttonstyle.h"
@@ -34,6 +37,12 @@ constexpr const char* kHelpFileName = "Orvane.chm";
 // A display text of this many bytes or more is long: its copies live in
 // blocks that the allocator keeps after they are freed.
 constexpr std::size_t kLongText = 1 << 20;
+
+// The boxes of a paste that brought no text (Windows-1252).
+constexpr const char* kPasteFailed =
+    "Le contenu du presse-papiers n'a pas pu \xEAtre lu : le programme qui le d\xE9tient ne r\xE9pond pas "
+    "ou a cess\xE9 de l'envoyer. L'affichage est inchang\xE9.";
+constexpr const char* kPasteAbandoned = "Collage abandonn\xE9. L'affichage est inchang\xE9.";
 
 // The character a key types with Ctrl or Alt held, as the keyboard of the
 // Windows key map types it: Alt chords type none; Ctrl with a letter types
@@ -70,6 +79,7 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     , m_services(services)
     , m_calc(*this, *this, m_clipboard, services.boxes)
 {
+    installAccessibleRoles();
     m_ui->setupUi(this);
     applyFontPixelSizes(this);
     // Labels size themselves to their text, growing from their left edge.
@@ -85,8 +95,13 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     copier->setObjectName(QStringLiteral("PopUpCopier"));
     QAction* coller = m_popup->addAction(QStringLiteral("Coller\tCtrl+V"));
     coller->setObjectName(QStringLiteral("MenuColler"));
-    connect(copier, &QAction::triggered, this, [this] { run([this] { m_calc.PopUpCopierClick(); }); });
-    connect(coller, &QAction::triggered, this, [this] { run([this] { m_calc.PopUpCollerClick(); }); });
+    connect(copier, &QAction::triggered, this, [this] { run([this] { m_calc.press(Key::Copy); }); });
+    connect(coller, &QAction::triggered, this, [this] { run([this] { PopUpCollerClick(); }); });
+    m_paste = std::make_unique<ClipboardTextRead>();
+    connect(m_paste.get(), &ClipboardTextRead::finished, this,
+            [this](ClipboardTextRead::Outcome outcome, const QString& text) {
+                run([&] { pasteRead(outcome, text); });
+            });
     m_ui->CoolForm1->setPopupMenu(m_popup);
 
     bindButtons();
@@ -102,59 +117,66 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     });
 }
 
-TCalculetteMain::~TCalculetteMain() = default;
+TCalculetteMain::~TCalculetteMain()
+{
+    if (m_pasteCursor)
+        QGuiApplication::restoreOverrideCursor();
+}
 
-// Each button with its handler and the characters of the key map that click
-// it. An operator button hands its operator code to Operation.
+// Each button of the calculator with its key and the characters of the key
+// map that click it; then the window's own buttons.
 void TCalculetteMain::bindButtons()
 {
     Ui::CalculetteVelmo& f = *m_ui;
-    auto digit = [this](const char* caption) { return [this, caption] { m_calc.PaveNumerique(caption); }; };
-    auto operation = [this](OperatorCode code) { return [this, code] { m_calc.Operation(code, false); }; };
-    auto calc = [this](void (Calculette::*handler)()) { return [this, handler] { (m_calc.*handler)(); }; };
     const struct {
         QAbstractButton* button;
-        std::function<void()> handler;
-        const char* keys;
-    } bindings[] = {
-        {f.Button0, digit("0"), "0"},
-        {f.Button1, digit("1"), "1"},
-        {f.Button2, digit("2"), "2"},
-        {f.Button3, digit("3"), "3"},
-        {f.Button4, digit("4"), "4"},
-        {f.Button5, digit("5"), "5"},
-        {f.Button6, digit("6"), "6"},
-        {f.Button7, digit("7"), "7"},
-        {f.Button8, digit("8"), "8"},
-        {f.Button9, digit("9"), "9"},
-        {f.VirguleButton, calc(&Calculette::VirguleButtonClick), ",."},
-        {f.ButtonNeg, calc(&Calculette::ButtonNegClick), ""},
-        {f.NombrePiButton, calc(&Calculette::NombrePiButtonClick), ""},
-        {f.NombrePhiButton, calc(&Calculette::NombrePhiButtonClick), ""},
-        {f.ButtonAide, [this] { ButtonAideClick(); }, ""},
-        {f.AboutButton, [this] { AboutButtonClick(); }, ""},
-        {f.FermerButton, [this] { FermerButtonClick(); }, ""},
-        {f.ButtonCancel, calc(&Calculette::RemiseAZeroTotale), " "},
-        {f.RetourArriereButton, calc(&Calculette::RetourArriere), "\b"},
-        {f.AdditionButton, operation(kCodeAddition), "+"},
-        {f.SoustractionButton, operation(kCodeSoustraction), "-"},
-        {f.MultiplicationButton, operation(kCodeMultiplication), "*X"},
-        {f.DivisionButton, operation(kCodeDivision), "/"},
-        {f.PourcentageButton, operation(kCodePourcentage), "%"},
-        {f.RacineCarreeButton, operation(kCodeRacineCarree), ""},
-        {f.PuissanceCarreeButton, operation(kCodePuissanceCarree), ""},
-        {f.PuissanceCubeButton, operation(kCodeXPowerY), ""},
-        {f.ResultatButton, [this] { m_calc.Operation(kCodeResultat, true); }, "=\r"},
-        // A click on the button already down runs the redisplay again.
-        {f.ButtonToutesDecimales, calc(&Calculette::AfficheResultat), ""},
-        {f.ButtonLimiterADeuxDecimales, calc(&Calculette::AfficheResultat), ""},
-        {f.ButtonLimiterAQuatreDecimales, calc(&Calculette::AfficheResultat), ""},
+        Key key;
+        const char* typed;
+    } keys[] = {
+        {f.Button0, Key::Digit0, "0"},
+        {f.Button1, Key::Digit1, "1"},
+        {f.Button2, Key::Digit2, "2"},
+        {f.Button3, Key::Digit3, "3"},
+        {f.Button4, Key::Digit4, "4"},
+        {f.Button5, Key::Digit5, "5"},
+        {f.Button6, Key::Digit6, "6"},
+        {f.Button7, Key::Digit7, "7"},
+        {f.Button8, Key::Digit8, "8"},
+        {f.Button9, Key::Digit9, "9"},
+        {f.VirguleButton, Key::Separator, ",."},
+        {f.ButtonNeg, Key::Negate, ""},
+        {f.NombrePiButton, Key::Pi, ""},
+        {f.NombrePhiButton, Key::Phi, ""},
+        {f.ButtonCancel, Key::Clear, " "},
+        {f.RetourArriereButton, Key::Backspace, "\b"},
+        {f.AdditionButton, Key::Add, "+"},
+        {f.SoustractionButton, Key::Subtract, "-"},
+        {f.MultiplicationButton, Key::Multiply, "*X"},
+        {f.DivisionButton, Key::Divide, "/"},
+        {f.PourcentageButton, Key::Percent, "%"},
+        {f.RacineCarreeButton, Key::SquareRoot, ""},
+        {f.PuissanceCarreeButton, Key::Square, ""},
+        {f.PuissanceCubeButton, Key::Power, ""},
+        {f.ResultatButton, Key::Equals, "=\r"},
+        {f.ButtonToutesDecimales, Key::AllDecimals, ""},
+        {f.ButtonLimiterADeuxDecimales, Key::TwoDecimals, ""},
+        {f.ButtonLimiterAQuatreDecimales, Key::FourDecimals, ""},
     };
-    for (const auto& [button, handler, keys] : bindings) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { run(handler); });
-        for (const char* key = keys; *key; ++key)
-            m_keys[QLatin1Char(*key)] = button;
+    for (const auto& [button, key, typed] : keys) {
+        connect(button, &QAbstractButton::clicked, this, [this, key] { run([this, key] { m_calc.press(key); }); });
+        for (const char* c = typed; *c; ++c)
+            m_keys[QLatin1Char(*c)] = button;
     }
+    const struct {
+        QAbstractButton* button;
+        void (TCalculetteMain::*handler)();
+    } own[] = {
+        {f.ButtonAide, &TCalculetteMain::ButtonAideClick},
+        {f.AboutButton, &TCalculetteMain::AboutButtonClick},
+        {f.FermerButton, &TCalculetteMain::FermerButtonClick},
+    };
+    for (const auto& [button, handler] : own)
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { run([this, handler] { (this->*handler)(); }); });
 }
 
 void TCalculetteMain::FormCreate()
@@ -186,8 +208,14 @@ void TCalculetteMain::AfficheClavier(QChar key)
 bool TCalculetteMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Escape gives up a paste that is still being read.
+        if (key->key() == Qt::Key_Escape && m_paste->reading()) {
+            m_paste->abandon();
+            return true;
+        }
         // Not consumed: the display sees the key too, and ignores it.
-        if (const std::optional<QChar> typed = typedCharacter(*static_cast<QKeyEvent*>(event)))
+        if (const std::optional<QChar> typed = typedCharacter(*key))
             AfficheClavier(*typed);
     }
     return QWidget::eventFilter(watched, event);
@@ -223,31 +251,61 @@ void TCalculetteMain::AboutButtonClick()
 
 void TCalculetteMain::FermerButtonClick() { close(); }
 
-// The display's text is kept here as the engine's bytes too, so that reading
-// it and comparing with it cost no conversion of a long text.
-std::string TCalculetteMain::text() const { return m_text; }
+void TCalculetteMain::changed() { m_calc.EcranChange(); }
 
-void TCalculetteMain::setText(const std::string& text)
+// The display port holds the engine's bytes, so that reading the text and
+// comparing with it cost no conversion of a long text; the control gets the
+// final text of each change, once.
+void TCalculetteMain::shown(const std::string& text)
 {
-    // The display keeps the text up to its first NUL.
-    const std::string_view kept(text.data(), std::min(text.size(), text.find('\0')));
-    if (kept == m_text)
-        return;
-    if (m_text.size() >= kLongText && kept.size() < kLongText)
+    if (m_shownSize >= kLongText && text.size() < kLongText)
         m_longTextGone = true;
-    m_text.assign(kept);
-    m_text.shrink_to_fit();  // a short text after a long one gives the long one's memory back
-    m_ui->Ecran->setText(fromCp1252(m_text));
-    m_calc.EcranChange();
+    m_shownSize = text.size();
+    m_ui->Ecran->setWholeText(fromCp1252(text));
 }
 
-void TCalculetteMain::moveCaretToEnd() { m_ui->Ecran->end(false); }
+void TCalculetteMain::moveCaretToEnd() { m_ui->Ecran->setWholeCursorPosition(m_ui->Ecran->wholeText().size()); }
 
 bool TCalculetteMain::deuxDecimalesDown() const { return m_ui->ButtonLimiterADeuxDecimales->isChecked(); }
 
 bool TCalculetteMain::quatreDecimalesDown() const { return m_ui->ButtonLimiterAQuatreDecimales->isChecked(); }
 
-std::string TCalculetteMain::Clipboard::text() const { return toCp1252(QGuiApplication::clipboard()->text()); }
+// "Coller" reads the clipboard first, without holding up the window; the
+// calculator gets the text once it has come.
+void TCalculetteMain::PopUpCollerClick()
+{
+    if (!m_paste->start())
+        return;
+    if (m_paste->reading()) {
+        m_pasteCursor = true;
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+}
+
+// A text, empty when the clipboard holds none, is pasted; a read that failed
+// or was given up leaves the display as it was, and says so.
+void TCalculetteMain::pasteRead(ClipboardTextRead::Outcome outcome, const QString& text)
+{
+    if (m_pasteCursor) {
+        m_pasteCursor = false;
+        QGuiApplication::restoreOverrideCursor();
+    }
+    switch (outcome) {
+    case ClipboardTextRead::Outcome::Text:
+        m_clipboard.pasted = toCp1252(text);
+        m_calc.press(Key::Paste);
+        std::string().swap(m_clipboard.pasted);  // assigning an empty string would keep its capacity
+        break;
+    case ClipboardTextRead::Outcome::Failed:
+        m_services.boxes.show(kPasteFailed, kApplicationTitle, MessageIcon::Warning);
+        break;
+    case ClipboardTextRead::Outcome::Abandoned:
+        m_services.boxes.show(kPasteAbandoned, kApplicationTitle, MessageIcon::Warning);
+        break;
+    }
+}
+
+std::string TCalculetteMain::Clipboard::text() const { return pasted; }
 
 void TCalculetteMain::Clipboard::setText(const std::string& text)
 {

@@ -11,6 +11,7 @@
 
 #include "engine/calculette.h"
 #include "engine/ports.h"
+#include "platform/x11/clipboardread.h"
 #include "ui/services.h"
 
 class QAbstractButton;
@@ -21,9 +22,9 @@ namespace Ui {
 class CalculetteVelmo;
 }
 
-// The window forwards every click, key and menu command to one handler of
-// the calculator, each through the guard, and is the calculator's display
-// and decimals buttons.
+// The window maps each button and typed character to a key of the calculator
+// and presses it through the guard; it is the calculator's display and
+// decimals buttons, and reads the clipboard for a paste.
 class TCalculetteMain : public QWidget,
                         private DisplayPort,
                         private DecimalsButtons {
@@ -48,6 +49,8 @@ public:
     void ButtonAideClick();
     void AboutButtonClick();
     void FermerButtonClick();
+    // Reads the clipboard, then pastes its text; Escape gives up meanwhile.
+    void PopUpCollerClick();
     // The character handler of the window: a mapped character clicks its button.
     void AfficheClavier(QChar key);
 
@@ -60,22 +63,25 @@ private:
     void bindButtons();
     void run(const std::function<void()>& handler);
 
+    void pasteRead(ClipboardTextRead::Outcome outcome, const QString& text);
+
     // DisplayPort: the text of Ecran as Windows-1252.
-    std::string text() const override;
-    void setText(const std::string& text) override;
+    void changed() override;
+    void shown(const std::string& text) override;
     void moveCaretToEnd() override;
     // DecimalsButtons
     bool deuxDecimalesDown() const override;
     bool quatreDecimalesDown() const override;
-    // The system clipboard's plain text.
+    // Copies go to the system clipboard; a paste reads the text read for it.
     class Clipboard : public ClipboardPort {
     public:
         std::string text() const override;
         void setText(const std::string& text) override;
+        std::string pasted;
     };
 
     std::unique_ptr<Ui::CalculetteVelmo> m_ui;
-    std::string m_text;  // the display's text as Windows-1252
+    std::size_t m_shownSize = 0;  // of the display's text
     bool m_longTextGone = false;
     Services m_services;
     Clipboard m_clipboard;
@@ -83,5 +89,7 @@ private:
     QMenu* m_popup = nullptr;
     std::map<QChar, QAbstractButton*> m_keys;  // the key map: a character clicks its button
     std::unique_ptr<WindowLossWatch> m_windowLoss;  // ends the program when the X window is destroyed
+    std::unique_ptr<ClipboardTextRead> m_paste;  // given up first when the window goes
+    bool m_pasteCursor = false;
     bool m_placed = false;
 };

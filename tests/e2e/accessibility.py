@@ -2,9 +2,15 @@
 # SPDX-License-Identifier: MIT
 # Walks the accessibility tree of the running "Calc Velmo" over AT-SPI.
 # Every button and the display have a distinct, non-empty name, and the
-# display's value is its text.
+# display's value is its text; the window is a frame, the decimals group three
+# radio buttons of which one is checked, the display read-only and not
+# editable, a typed digit reaches the screen reader as its final text only,
+# and a text longer than the part the display lays out reads whole.
+import subprocess
 import sys
 import time
+
+from gi.repository import GLib
 
 import pyatspi
 
@@ -60,5 +66,92 @@ def check_names(app):
     return not errors
 
 
+def check_roles(app):
+    nodes = list(walk(app))
+    errors = []
+    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    if not any(w is not None and w.getRole() == pyatspi.ROLE_FRAME and w.name == "Calc Velmo" for w in windows):
+        errors.append("the main window is no frame: " + ", ".join(w.getRoleName() for w in windows if w))
+    decimals = {"Toutes les décimales", "2 décimales", "4 décimales"}
+    group = [n for n in nodes if n.name in decimals]
+    if sorted(n.getRole() == pyatspi.ROLE_RADIO_BUTTON for n in group) != [True] * 3:
+        errors.append("the decimals are not three radio buttons: " + ", ".join(n.getRoleName() for n in group))
+    checked = [n.name for n in group if n.getState().contains(pyatspi.STATE_CHECKED)]
+    if checked != ["Toutes les décimales"]:
+        errors.append(f"checked decimals buttons: {checked}")
+    if any(n.getRole() == pyatspi.ROLE_CHECK_BOX for n in nodes):
+        errors.append("a check box remains")
+    display = [n for n in nodes if n.name == "Affichage"]
+    if display:
+        state = display[0].getState()
+        if not state.contains(pyatspi.STATE_READ_ONLY) or state.contains(pyatspi.STATE_EDITABLE):
+            errors.append("the display is not read-only and not editable: " +
+                          ", ".join(pyatspi.stateToString(s) for s in state.getStates()))
+    for e in errors:
+        print("error:", e)
+    print(f"{len(group)} decimals buttons, {len(windows)} top-level windows, the display's states checked")
+    return not errors
+
+
+def check_typing(app):
+    """Types 1 then 2 on the display's 0: the texts inserted are 1, then 2 after it."""
+    inserted = []
+
+    def heard(event):
+        if event.type.startswith("object:text-changed:insert") and event.source.name == "Affichage":
+            inserted.append(event.any_data)
+
+    pyatspi.Registry.registerEventListener(heard, "object:text-changed")
+    context = GLib.MainContext.default()
+
+    def pump(seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            while context.iteration(False):
+                pass
+            time.sleep(0.01)
+
+    pump(0.3)
+    for key in ("1", "2"):
+        subprocess.run(["xdotool", "type", key], check=True)
+        pump(0.7)
+    pyatspi.Registry.deregisterEventListener(heard, "object:text-changed")
+    print(f"texts inserted as 1 and 2 are typed: {inserted}")
+    # «01» would be spoken before «1» if the intermediate text reached the reader.
+    if any(text.startswith("0") for text in inserted) or not inserted or inserted[-1] not in ("12", "2"):
+        print("error: intermediate texts reach the screen reader")
+        return False
+    return True
+
+
+def check_long_text(app):
+    """A pasted text longer than the part the display lays out is read whole."""
+    digits = "1" + "7" * 9998 + "9"
+    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    owner.stdin.write(digits.encode())
+    owner.stdin.close()
+    time.sleep(0.3)
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Calc Velmo$"],
+                            capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "mousemove", "--window", window, "324", "60", "click", "3"], check=True)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
+    display = [n for n in walk(app) if n.name == "Affichage"][0].queryText()
+    for _ in range(50):
+        if display.characterCount == len(digits):
+            break
+        time.sleep(0.1)
+    owner.kill()
+    whole = display.getText(0, display.characterCount)
+    print(f"a pasted text of {len(digits)} characters reads as {display.characterCount}")
+    if whole != digits:
+        print("error: the display's accessible text is not the whole text")
+        return False
+    return True
+
+
 if __name__ == "__main__":
-    sys.exit(0 if check_names(application()) else 1)
+    app = application()
+    results = [check_names(app), check_roles(app), check_typing(app), check_long_text(app)]
+    sys.exit(0 if all(results) else 1)

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The real program through the accessibility bus, as a screen reader sees it:
 # every button and the display have a French name of their own, and the
-# display's value is its text. Under fr_FR the program has loaded the toolkit's
+# display's value is its text; the window is a frame, the decimals group
+# radio buttons, the display read-only, and a typed digit is heard once, as
+# its final text. Under fr_FR the program has loaded the toolkit's
 # French translation (the file is mapped into the process).
 # Runs a private session bus and the AT-SPI bus launcher; needs DISPLAY
 # (the X session fixture) and the program's folder as $1.
@@ -33,7 +35,7 @@ win=$(wait_window_of "$pid")
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 
 /usr/bin/python3 "$here/accessibility.py" || fail "the accessibility tree"
-echo "ok every button and the display have a name of their own"
+echo "ok every button and the display have a name of their own, the roles and states a screen reader needs"
 
 
 grep -q '/qtbase_fr\.qm$' "/proc/$pid/maps" || fail "the toolkit's French translation is not loaded"

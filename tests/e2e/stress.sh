@@ -48,6 +48,14 @@ round() {  # bytes
     t=$(now)
     xdotool key Down Down Return
     answers "paste of $bytes digits" "$t"
+    # The paste is read off the event loop: the digits come a little later.
+    for _ in $(seq "$bound"); do
+        click 324 60 3   # "Copier"
+        sleep 0.3; xdotool key Down Return; sleep 0.3
+        [ "$(xclip -selection clipboard -o 2>/dev/null | head -c 1)" = 7 ] && break
+    done
+    [ "$(xclip -selection clipboard -o 2>/dev/null | head -c 1)" = 7 ] || fail "the pasted digits never came"
+    printf 'ok the pasted digits are shown after %.2f s\n' "$(elapsed "$t")"
 
     t=$(now)
     xdotool key plus

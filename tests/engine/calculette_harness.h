@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The calculator on a plain-string display, with fake decimals buttons and clipboard and the
-// recording message boxes, driven by key names.
+// recording message boxes, driven by key names through the calculator's key dispatcher.
 #pragma once
 
 #include <sstream>
@@ -27,33 +27,36 @@ public:
     std::string text() const override { return clipboard; }
     void setText(const std::string& text) override { clipboard = text; }
 
-    // One key: a digit, "," for the separator, "neg", "pi", "phi", "+", "-", "*",
-    // "/", "%", "sqrt", "sq", "pow", "=", "C", "bs", "d2", "d4", "dall" (the
-    // decimals buttons), "copy", or "paste=TEXT".
-    void press(std::string_view key)
+    // One key by name: a digit, "," for the separator, "neg", "pi", "phi", "+", "-",
+    // "*", "/", "%", "sqrt", "sq", "pow", "=", "C", "bs", "d2", "d4", "dall" (the
+    // decimals buttons, pressed down), "copy", or "paste=TEXT".
+    void press(std::string_view name)
     {
-        if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') calc.PaveNumerique(key);
-        else if (key == ",") calc.VirguleButtonClick();
-        else if (key == "neg") calc.ButtonNegClick();
-        else if (key == "pi") calc.NombrePiButtonClick();
-        else if (key == "phi") calc.NombrePhiButtonClick();
-        else if (key == "+") calc.Operation(kCodeAddition, false);
-        else if (key == "-") calc.Operation(kCodeSoustraction, false);
-        else if (key == "*") calc.Operation(kCodeMultiplication, false);
-        else if (key == "/") calc.Operation(kCodeDivision, false);
-        else if (key == "%") calc.Operation(kCodePourcentage, false);
-        else if (key == "sqrt") calc.Operation(kCodeRacineCarree, false);
-        else if (key == "sq") calc.Operation(kCodePuissanceCarree, false);
-        else if (key == "pow") calc.Operation(kCodeXPowerY, false);
-        else if (key == "=") calc.Operation(kCodeResultat, true);
-        else if (key == "C") calc.RemiseAZeroTotale();
-        else if (key == "bs") calc.RetourArriere();
-        else if (key == "d2") { mode = 2; calc.AfficheResultat(); }
-        else if (key == "d4") { mode = 4; calc.AfficheResultat(); }
-        else if (key == "dall") { mode = 0; calc.AfficheResultat(); }
-        else if (key == "copy") calc.PopUpCopierClick();
-        else if (key.substr(0, 6) == "paste=") { clipboard = std::string(key.substr(6)); calc.PopUpCollerClick(); }
-        else throw std::invalid_argument("unknown key " + std::string(key));
+        static constexpr struct {
+            std::string_view name;
+            Key key;
+        } kNames[] = {
+            {",", Key::Separator}, {"neg", Key::Negate}, {"pi", Key::Pi}, {"phi", Key::Phi},
+            {"+", Key::Add}, {"-", Key::Subtract}, {"*", Key::Multiply}, {"/", Key::Divide},
+            {"%", Key::Percent}, {"sqrt", Key::SquareRoot}, {"sq", Key::Square}, {"pow", Key::Power},
+            {"=", Key::Equals}, {"C", Key::Clear}, {"bs", Key::Backspace}, {"d2", Key::TwoDecimals},
+            {"d4", Key::FourDecimals}, {"dall", Key::AllDecimals}, {"copy", Key::Copy},
+        };
+        if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+            return calc.press(static_cast<Key>(static_cast<int>(Key::Digit0) + (name[0] - '0')));
+        if (name.substr(0, 6) == "paste=") {
+            clipboard = std::string(name.substr(6));
+            return calc.press(Key::Paste);
+        }
+        for (const auto& [known, key] : kNames) {
+            if (name != known)
+                continue;
+            if (key == Key::TwoDecimals) mode = 2;
+            if (key == Key::FourDecimals) mode = 4;
+            if (key == Key::AllDecimals) mode = 0;
+            return calc.press(key);
+        }
+        throw std::invalid_argument("unknown key " + std::string(name));
     }
 
     // Keys separated by blanks.

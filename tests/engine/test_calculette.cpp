@@ -223,6 +223,23 @@ TEST(CalculetteTest, EveryChangeLeavesTheCaretAtTheEnd)
     }
 }
 
+// The display shows each key's final text once, whatever the calculator
+// corrected on the way («01» becomes «1», «00» becomes «0» again).
+TEST(CalculetteTest, EachKeyShowsItsFinalTextOnce)
+{
+    const struct {
+        const char* keys;
+        std::size_t shown;
+    } cases[] = {{"1", 1}, {"0", 1}, {"1 0", 2}, {"paste=0007", 1}, {"paste=", 1}, {"5 C", 2}};
+    for (const auto& [keys, shown] : cases) {
+        SCOPED_TRACE(keys);
+        CalculetteHarness h;
+        const std::size_t before = h.display.shownCount();
+        h.run(keys);
+        EXPECT_EQ(h.display.shownCount() - before, shown);
+    }
+}
+
 TEST(CalculetteTest, PastedJunkNeverBreaksTheState)
 {
     // A million zeros then 5, a 5000-digit number, NULs and bytes above 127.

@@ -355,7 +355,7 @@ TEST_F(FrenchSeparators, ParseNumberRestoresTheCallersControlWord)
     struct Reinitialise {
         ~Reinitialise() { fpu::initialise(); }
     } reinitialise;
-    constexpr std::uint16_t kMask = 0x1F3F;
+    constexpr std::uint16_t kMask = fpu::kControlWordCompared;
 
     // Rounding toward zero, a 53-bit significand, and a pending inexact flag.
     constexpr std::uint16_t kChopDouble = 0x1E3F;

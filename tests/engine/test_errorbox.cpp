@@ -65,16 +65,4 @@ TEST(GuardTest, ReportsWhatLeavesTheHandler)
     EXPECT_EQ(reported, expected);
 }
 
-TEST(GuardTest, WithoutAWindowShowsTheGeneralErrorBox)
-{
-    RecordingBoxes boxes;
-    int ran = 0;
-    runGuarded(boxes, [&] { ++ran; });
-    runGuarded(boxes, [] { throw EOverflow(); });
-    EXPECT_EQ(ran, 1);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "D\xE9" "bordement en virgule flottante.");
-    EXPECT_EQ(boxes.shown[0].caption, "Calc Velmo");
-}
-
 }  // namespace

@@ -21,7 +21,7 @@ TEST(FpEnvTest, FaultsRaiseTheirErrorAndLeaveACleanUnit)
     const Extended big = fromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
     EXPECT_THROW(fpu::add(big, big), EOverflow);
     EXPECT_EQ(fpu::statusWord() & 0x3F, 0);
-    EXPECT_EQ(fpu::controlWord() & 0x1F3F, fpu::kControlWord);
+    EXPECT_EQ(fpu::controlWord() & fpu::kControlWordCompared, fpu::kControlWord);
     EXPECT_THROW(fpu::div(1.0L, 0.0L), EZeroDivide);
     EXPECT_THROW(fpu::sqrt(-4.0L), EInvalidOp);
     EXPECT_THROW(fpu::sub(fromBits(0x7FFF, 1ull << 63), fromBits(0x7FFF, 1ull << 63)), EInvalidOp);

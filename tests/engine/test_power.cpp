@@ -55,7 +55,7 @@ std::string digits18(Extended x)
 void expectCleanUnit()
 {
     EXPECT_EQ(fpu::statusWord() & 0x3F, 0);
-    EXPECT_EQ(fpu::controlWord() & 0x1F3F, fpu::kControlWord);
+    EXPECT_EQ(fpu::controlWord() & fpu::kControlWordCompared, fpu::kControlWord);
     EXPECT_EQ(fpu::add(1.0L, 2.0L), 3.0L);
 }
 

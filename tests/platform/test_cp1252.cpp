@@ -39,9 +39,12 @@ const Cp1252Case kCp1252Cases[] = {
     {"Undefined8F", "\u008F", "\x8F", false},
     {"Undefined90", "\u0090", "\x90", false},
     {"Undefined9D", "\u009D", "\x9D", false},
+    // The spaces French text groups digits with read as the no-break space.
+    {"NarrowNoBreakSpace", "1\u202F234,5", "1\xA0" "234,5", true},
+    {"ThinSpace", "1\u2009234,5", "1\xA0" "234,5", true},
     // One "?" per character without a byte.
     {"NoByte", "中", "?", true},
-    {"NarrowNoBreakSpace", "1\u202F000", "1?000", true},
+    {"FigureSpace", "1\u2007000", "1?000", true},
     // U+0080 is a C1 control; byte 0x80 is the euro sign.
     {"C1WithDefinedByte", "\u0080", "?", true},
     {"SurrogatePairIsOneCharacter", "1😀2", "1?2", true},

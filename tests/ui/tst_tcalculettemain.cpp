@@ -58,6 +58,8 @@ private slots:
     void copyAndPasteTheWholeText();
     void pasteEndsAtNul();
     void longTextNavigation();
+    void eachChangeShownOnce_data();
+    void eachChangeShownOnce();
 
     void errorBoxes_data();
     void errorBoxes();
@@ -75,7 +77,7 @@ private:
             qFatal("no button %s", name);
         return b;
     }
-    QString display() const { return m_window->form().Ecran->text(); }
+    QString display() const { return m_window->form().Ecran->wholeText(); }
     void type(const KeyList& keys);
 
     ScopedSeparators m_separators{',', ' '};
@@ -412,7 +414,7 @@ void tst_TCalculetteMain::copyAndPasteTheWholeText()
     QGuiApplication::clipboard()->setText(big);
     menu->actions().at(1)->trigger();
     QCOMPARE(display(), big);
-    QCOMPARE(m_window->form().Ecran->cursorPosition(), big.size());
+    QCOMPARE(m_window->form().Ecran->wholeCursorPosition(), big.size());
     QGuiApplication::clipboard()->clear();
     menu->actions().at(0)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), big);
@@ -433,9 +435,9 @@ void tst_TCalculetteMain::pasteEndsAtNul()
     QVERIFY(m_boxes.shown.empty());
     // The control itself, set directly.
     TAlignEdit edit;
-    edit.setText(QStringLiteral("4") + QChar(0) + QStringLiteral("5"));
+    edit.setWholeText(QStringLiteral("4") + QChar(0) + QStringLiteral("5"));
+    QCOMPARE(edit.wholeText(), QStringLiteral("4"));
     QCOMPARE(edit.text(), QStringLiteral("4"));
-    QCOMPARE(edit.QLineEdit::text(), QStringLiteral("4"));
 }
 
 // A text longer than the display lays out shows its end; Home and End reach
@@ -447,23 +449,63 @@ void tst_TCalculetteMain::longTextNavigation()
     QGuiApplication::clipboard()->setText(big);
     m_window->PopupCalculette()->actions().at(1)->trigger();
     TAlignEdit* ecran = m_window->form().Ecran;
-    QCOMPARE(ecran->text(), big);
-    QCOMPARE(ecran->cursorPosition(), big.size());
-    QVERIFY(ecran->QLineEdit::text().endsWith(QStringLiteral("789")));
+    QCOMPARE(ecran->wholeText(), big);
+    QCOMPARE(ecran->wholeCursorPosition(), big.size());
+    QVERIFY(ecran->text().endsWith(QStringLiteral("789")));
     QTest::keyClick(ecran, Qt::Key_Home);
-    QCOMPARE(ecran->cursorPosition(), 0);
-    QVERIFY(ecran->QLineEdit::text().startsWith(QStringLiteral("127")));
+    QCOMPARE(ecran->wholeCursorPosition(), 0);
+    QVERIFY(ecran->text().startsWith(QStringLiteral("127")));
     // The caret walks on past the part laid out.
     for (int i = 0; i < TAlignEdit::kShownLength + 10; ++i)
         QTest::keyClick(ecran, Qt::Key_Right);
-    QCOMPARE(ecran->cursorPosition(), TAlignEdit::kShownLength + 10);
+    QCOMPARE(ecran->wholeCursorPosition(), TAlignEdit::kShownLength + 10);
     QTest::keyClick(ecran, Qt::Key_End);
-    QCOMPARE(ecran->cursorPosition(), big.size());
+    QCOMPARE(ecran->wholeCursorPosition(), big.size());
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(ecran, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(ecran, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), big);
     QCOMPARE(display(), big);
+}
+
+// A key whose text the calculator corrects at once («0» then «1» makes «01»,
+// made «1») reaches the control, and a screen reader, as its final text only.
+void tst_TCalculetteMain::eachChangeShownOnce_data()
+{
+    QTest::addColumn<QString>("paste");
+    QTest::addColumn<KeyList>("keys");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("a digit after 0") << "" << KeyList{'1'} << QStringList{"1"};
+    QTest::newRow("two digits") << "" << KeyList{'1', '0'} << QStringList{"1", "10"};
+    QTest::newRow("0 after 0 changes nothing") << "" << KeyList{'0'} << QStringList{};
+    QTest::newRow("leading zeros pasted") << "0007" << KeyList{} << QStringList{"7"};
+    QTest::newRow("empty paste") << "" << KeyList{'5', 'p'} << QStringList{"5", "0"};
+}
+
+void tst_TCalculetteMain::eachChangeShownOnce()
+{
+    QFETCH(QString, paste);
+    QFETCH(KeyList, keys);
+    QFETCH(QStringList, shown);
+    TAlignEdit* ecran = m_window->form().Ecran;
+    QStringList whole;
+    QStringList parts;
+    connect(ecran, &TAlignEdit::wholeTextChanged, this, [&](const QString& text) { whole << text; });
+    connect(ecran, &QLineEdit::textChanged, this, [&](const QString& text) { parts << text; });
+    for (int key : keys) {
+        if (key == 'p') {
+            QGuiApplication::clipboard()->clear();
+            m_window->PopupCalculette()->actions().at(1)->trigger();
+        } else {
+            type({key});
+        }
+    }
+    if (!paste.isEmpty()) {
+        QGuiApplication::clipboard()->setText(paste);
+        m_window->PopupCalculette()->actions().at(1)->trigger();
+    }
+    QCOMPARE(whole, shown);
+    QCOMPARE(parts, shown);
 }
 
 void tst_TCalculetteMain::errorBoxes_data()
@@ -482,6 +524,13 @@ void tst_TCalculetteMain::errorBoxes_data()
                                   << false;
     QTest::newRow("overflow") << "1E4932" << KeyList{'*', '='} << "D\u00e9bordement en virgule flottante."
                               << "Calc Velmo" << false;
+    // The box shows the grouping spaces of a French text as the no-break space they are read as.
+    QTest::newRow("narrow no-break space") << QStringLiteral("1\u202F234,5") << KeyList{'+'}
+                                           << "'1\u00A0" "234,5' n'est pas une valeur en virgule flottante correcte."
+                                           << "Calc Velmo" << false;
+    QTest::newRow("thin space") << QStringLiteral("1\u2009234,5") << KeyList{'+'}
+                                << "'1\u00A0" "234,5' n'est pas une valeur en virgule flottante correcte."
+                                << "Calc Velmo" << false;
 }
 
 void tst_TCalculetteMain::errorBoxes()
