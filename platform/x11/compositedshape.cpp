@@ -49,8 +49,11 @@ struct Screen {
 Screen defaultScreen(xcb_connection_t* c)
 {
     // The toolkit puts its windows on the screen the display name chooses.
-    int number = 0;
-    if (!xcb_parse_display(nullptr, nullptr, nullptr, &number))
+    char* host = nullptr;
+    int display = 0, number = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &number))
+        std::free(host);
+    else
         number = 0;
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < number && it.rem > 1; ++i)
@@ -66,6 +69,8 @@ bool ownerPresent(xcb_connection_t* c, xcb_atom_t selection)
     return owner && owner->owner != XCB_NONE;
 }
 
+const QString kFollowerName = QStringLiteral("velmo-composited-shape");
+
 // One window's shapes.
 class Follower : public QObject {
 public:
@@ -73,6 +78,7 @@ public:
         : QObject(window)
         , m_window(window)
     {
+        setObjectName(kFollowerName);
         window->installEventFilter(this);
     }
 
@@ -199,7 +205,8 @@ bool Follower::eventFilter(QObject* watched, QEvent* event)
 
 void followCompositor(QWidget* window)
 {
-    if (!connection() || !window || !window->isWindow() || window->findChild<Follower*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!connection() || !window || !window->isWindow() ||
+        window->findChild<QObject*>(kFollowerName, Qt::FindDirectChildrenOnly))
         return;
     Watch* watch = Watch::instance();
     if (!watch)
