@@ -3,9 +3,10 @@
 # The skin's outline and what a screen capture shows around it.
 #   skinshot.py rects <mask2.bin> <factor>: the outline's rectangles at an integer factor,
 #       "x y width height" a line, as the window's shape holds them.
-#   skinshot.py check <capture> <window x> <window y> <factor> <mask2.bin> blended|cut:
-#       no pixel of the outline shows the desktop (the colour of the capture's pixel (1, 1)),
-#       every pixel of the window's area farther than 2 pixels from the outline does;
+#   skinshot.py check <capture> <window x> <window y> <factor> <mask2.bin> blended|cut [solid]:
+#       every pixel of the window's area farther than 2 pixels from the outline shows the
+#       desktop (the colour of the capture's pixel (1, 1)); "solid": no pixel of the outline
+#       does (for a desktop of a colour the skin never shows);
 #       "blended": pixels just beyond the outline on both sides show neither the desktop nor
 #       nothing (the anti-aliased edge); "cut": none does (the 1-bit outline). A window
 #       position of "find" looks for the window where the compositor put it. Exit status 0
@@ -35,7 +36,7 @@ def capture(path):
     return int(fields[1]), int(fields[2]), fields[4]
 
 
-def check(shot, wx, wy, factor, mask, mode, quiet=False):
+def check(shot, wx, wy, factor, mask, mode, solid=False, quiet=False):
     width, height, pixels = capture(shot) if isinstance(shot, str) else shot
     pixel = lambda x, y: pixels[3 * (y * width + x):3 * (y * width + x) + 3]
     desktop = pixel(1, 1)
@@ -52,11 +53,12 @@ def check(shot, wx, wy, factor, mask, mode, quiet=False):
                     near[ny][max(0, x - 2):min(w, x + 3)] = b"\1" * (min(w, x + 3) - max(0, x - 2))
     if wx < 0 or wy < 0 or wx + w > width or wy + h > height:
         return False
-    stray, edge, holes = 0, [0, 0], 0
+    stray, edge, holes = 0, [0, 0], []
     for y in range(h):
         for x in range(w):
             if inside[y][x]:
-                holes += pixel(wx + x, wy + y) == desktop
+                if pixel(wx + x, wy + y) == desktop:
+                    holes.append((x, y))
                 continue
             if pixel(wx + x, wy + y) == desktop:
                 continue
@@ -65,16 +67,16 @@ def check(shot, wx, wy, factor, mask, mode, quiet=False):
             else:
                 stray += 1
     if not quiet:
-        print(f"at ({wx}, {wy}): {holes} desktop pixels inside, {stray} stray pixels beyond, "
+        print(f"at ({wx}, {wy}): {len(holes)} desktop pixels inside {holes[:4]}, {stray} stray pixels beyond, "
               f"edge pixels left {edge[0]} right {edge[1]}")
-    if stray or holes:
+    if stray or (solid and holes):
         return False
     if mode == "blended":
         return min(edge) > 100 * factor
     return edge == [0, 0]
 
 
-def find(shot, factor, mask, mode):
+def find(shot, factor, mask, mode, solid):
     """The window's place: its apex row is the first that is not the desktop's."""
     image = capture(shot)
     width, height, pixels = image
@@ -90,8 +92,8 @@ def find(shot, factor, mask, mode):
         return False
     top = y - factor  # the apex is the outline's row 1
     for wx in range(xs[0] - 324 * factor - 2 * factor, xs[0] - 322 * factor):
-        if check(image, wx, top, factor, mask, mode, quiet=True):
-            return check(image, wx, top, factor, mask, mode)
+        if check(image, wx, top, factor, mask, mode, solid, quiet=True):
+            return check(image, wx, top, factor, mask, mode, solid)
     print(f"{shot}: no window of the {mode} outline below row {y}")
     return False
 
@@ -119,7 +121,8 @@ if sys.argv[1] == "rects":
 elif sys.argv[1] == "input-region":
     sys.exit(0 if input_region(sys.argv[2], sys.argv[3]) else 1)
 else:
-    _, shot, wx, wy, factor, mask, mode = sys.argv[1:]
+    shot, wx, wy, factor, mask, mode = sys.argv[2:8]
+    solid = sys.argv[8:] == ["solid"]
     if wx == "find":
-        sys.exit(0 if find(shot, int(factor), mask, mode) else 1)
-    sys.exit(0 if check(shot, int(wx), int(wy), int(factor), mask, mode) else 1)
+        sys.exit(0 if find(shot, int(factor), mask, mode, solid) else 1)
+    sys.exit(0 if check(shot, int(wx), int(wy), int(factor), mask, mode, solid) else 1)

@@ -63,7 +63,7 @@ for scale in 1 2; do
     app=$!
     sleep 2.5
     screenshot velmo-$scale "$shots/wayland-${scale}x.png"
-    /usr/bin/python3 "$here/skinshot.py" check "$shots/wayland-${scale}x.png" find find "$scale" "$mask" blended ||
+    /usr/bin/python3 "$here/skinshot.py" check "$shots/wayland-${scale}x.png" find find "$scale" "$mask" blended solid ||
         fail "at scale $scale the screenshot does not show the skin cut to its blended outline"
     /usr/bin/python3 "$here/skinshot.py" input-region "$runtime/protocol-$scale.log" "$mask" ||
         fail "at scale $scale the input region is not the outline"
@@ -92,7 +92,7 @@ where() {
     for corner in 1398 1399 1398; do
         xdotool mousemove $corner 999; sleep 0.3
         screenshot velmo-move "$shots/wayland-move-$1.png"
-        /usr/bin/python3 "$here/skinshot.py" check "$shots/wayland-move-$1.png" find find 1 "$mask" blended |
+        /usr/bin/python3 "$here/skinshot.py" check "$shots/wayland-move-$1.png" find find 1 "$mask" blended solid |
             sed -n 's/^at (\([0-9]*\), \([0-9]*\)).*/\1 \2/p' | grep . && return
     done
 }
