@@ -122,3 +122,4 @@ screenshot velmo-move "$shots/wayland-about.png"
 [ "$(grep -Ec -- '-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@' "$runtime/protocol-move.log")" -gt "$parents" ] ||
     fail "the about box is not transient for the calculator"
 echo "ok popup menu on a right click; the about box transient for the calculator"
+
