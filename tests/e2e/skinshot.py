@@ -115,14 +115,15 @@ def input_region(log, mask):
     return last is not None and sorted(last) == sorted(want)
 
 
-if sys.argv[1] == "rects":
-    for r in outline(sys.argv[2], int(sys.argv[3])):
-        print(*r)
-elif sys.argv[1] == "input-region":
-    sys.exit(0 if input_region(sys.argv[2], sys.argv[3]) else 1)
-else:
-    shot, wx, wy, factor, mask, mode = sys.argv[2:8]
-    solid = sys.argv[8:] == ["solid"]
-    if wx == "find":
-        sys.exit(0 if find(shot, int(factor), mask, mode, solid) else 1)
-    sys.exit(0 if check(shot, int(wx), int(wy), int(factor), mask, mode, solid) else 1)
+if __name__ == "__main__":
+    if sys.argv[1] == "rects":
+        for r in outline(sys.argv[2], int(sys.argv[3])):
+            print(*r)
+    elif sys.argv[1] == "input-region":
+        sys.exit(0 if input_region(sys.argv[2], sys.argv[3]) else 1)
+    else:
+        shot, wx, wy, factor, mask, mode = sys.argv[2:8]
+        solid = sys.argv[8:] == ["solid"]
+        if wx == "find":
+            sys.exit(0 if find(shot, int(factor), mask, mode, solid) else 1)
+        sys.exit(0 if check(shot, int(wx), int(wy), int(factor), mask, mode, solid) else 1)
