@@ -19,6 +19,12 @@ void SystemMove::start(const QPoint& globalPress)
     // The window manager moves the window until the button is released; Qt
     // then delivers the release at once and the new position later.
     QWindow* handle = window->windowHandle();
+    // A window made native and then moved before it is shown keeps, in its
+    // QWindow, the position it was created at: the move would then start from
+    // there and throw the window by its own position. The widget knows where
+    // the window is.
+    if (handle && handle->position() != window->pos())
+        handle->setPosition(window->pos());
     m_following = !(handle && handle->startSystemMove());
     m_offset = window->pos() - globalPress;
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Reading of the outline block and shaping of the window with QWidget::setMask.
+// Reading of the outline block and shaping of the window with QWidget::setMask, composited or not.
 #include "platform/windowregion.h"
 
 #include <QWidget>
 #include <QtEndian>
 
 #include <cstdint>
+
+#include "platform/x11/compositedshape.h"
 
 namespace windowregion {
 
@@ -71,8 +73,12 @@ QRegion regionFromRects(const QList<QRect>& rects)
 void setWindowRegion(QWidget* window, const QRegion& region)
 {
     Q_ASSERT(window && window->isWindow());
-    if (!region.isEmpty())
-        window->setMask(region);
+    if (region.isEmpty())
+        return;
+    // The toolkit maps the mask to device pixels: on X11 the bounding shape,
+    // on Wayland the surface's input region.
+    window->setMask(region);
+    x11::followCompositor(window);
 }
 
 } // namespace windowregion

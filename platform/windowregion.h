@@ -29,8 +29,10 @@ std::optional<QList<QRect>> readOutlineBlock(QByteArrayView block) noexcept;
 QRegion regionFromRects(const QList<QRect>& rects);
 
 // Cuts the top-level window to region (window coordinates, which for a
-// frameless window are its client coordinates). An empty region leaves the
-// window as it is.
+// frameless window are its client coordinates): what a click hits, and what
+// shows unless the window system blends a translucent window's own alpha
+// (Wayland; X11 while a compositing manager runs, which the window follows).
+// An empty region leaves the window as it is.
 void setWindowRegion(QWidget* window, const QRegion& region);
 
 } // namespace windowregion

@@ -10,8 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libchm-dev libchm-bin fp-utils
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  libx11-dev libxext-dev libxcb1-dev libwayland-dev
-  weston qt6-wayland
+  libx11-dev libxext-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libwayland-dev
+  weston qt6-wayland xcompmgr
   qt6-translations-l10n at-spi2-core python3-pyatspi python3-xlib dbus dbus-x11
   xvfb openbox xdotool x11-utils x11-xserver-utils xclip xdg-utils imagemagick
   desktop-file-utils appstream binutils-mingw-w64-x86-64

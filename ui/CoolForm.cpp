@@ -93,6 +93,10 @@ QImage TCoolForm::sourceImage() const
         QImage image;
         if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
             image = imageOfDib32(QByteArrayView(resource.data(), resource.size()));
+        // The fourth byte is the edge coverage, premultiplied: opaque on the
+        // outline, partly transparent along it, transparent beyond.
+        if (!image.isNull())
+            image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
             image = QImage(file);
         image.setDevicePixelRatio(factor);
@@ -163,6 +167,10 @@ void TCoolForm::makeParentBorderless()
     // window); show it again so that a late placement keeps it on screen.
     const bool wasVisible = form->isVisible();
     form->setWindowFlag(Qt::FramelessWindowHint);
+    // Where the window system blends, the skin's edge coverage smooths the
+    // outline and nothing of the form shows beyond it. Set before the native
+    // window is made: on X11 the visual is chosen then.
+    form->setAttribute(Qt::WA_TranslucentBackground);
     if (wasVisible)
         form->show();
 }

@@ -12,8 +12,8 @@
 class QMenu;
 class SystemMove;
 
-// Placed on a form, the skin makes the form borderless and pins itself to
-// (0, 0). It paints Picture at its natural size, applies the outline Mask2 to
+// Placed on a form, the skin makes the form borderless and translucent and
+// pins itself to (0, 0). It paints Picture at its natural size, applies the outline Mask2 to
 // its window, starts the system move on a left press and opens its popup
 // menu on a context-menu request.
 //
@@ -24,8 +24,8 @@ class SystemMove;
 class TCoolForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Picture READ picture WRITE setPicture)
-    // Resource path of the picture at ratio 1; its variants for ratios 1.5 and 2
-    // lie beside it, named <name>@1.5x.<ext> and <name>@2x.<ext>.
+    // Resource path of the picture at ratio 1; its variants for the other ratios
+    // of kPictureRatios lie beside it, named <name>@<ratio>x.<ext>.
     Q_PROPERTY(QString PictureSource READ pictureSource WRITE setPictureSource)
     // Resource path of the outline block (4-byte length, then RGNDATA).
     Q_PROPERTY(QString Mask2 READ mask2Source WRITE setMask2Source)
@@ -44,13 +44,13 @@ public:
     void setPictureSource(const QString& resourcePath);
 
     // The ratios that have a picture variant of their own.
-    static constexpr qreal kPictureRatios[] = {1.0, 1.5, 2.0};
+    static constexpr qreal kPictureRatios[] = {1.0, 1.25, 1.5, 1.75, 2.0, 3.0};
     // The file of the variant drawn for ratio: the smallest variant at least
     // that fine, or the finest.
     static QString pictureVariant(const QString& resourcePath, qreal ratio);
 
     // The pixels of a 32-bit top-down DIB with no compression (the fourth byte
-    // of each pixel 255), as a Format_RGB32 image over the data itself where
+    // not looked at), as a Format_RGB32 image over the data itself where
     // the rows are aligned for it, a copy otherwise; a null image for any other
     // data. Nothing is read past the data.
     static QImage imageOfDib32(QByteArrayView data);

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 #include <QRect>
 #include <QRegion>
+#include <QResource>
+#include <QTest>
+#include <QTransform>
 
 #include "platform/windowregion.h"
+#include "ui/CoolForm.h"
 
 namespace skintest {
 
@@ -39,6 +44,54 @@ inline QPoint breaksOutlineRule(const QImage& picture, const QRegion& region)
         }
     }
     return {-1, -1};
+}
+
+// The stored outline as Qt maps it to the device pixels of a ratio.
+inline QRegion deviceOutline(qreal ratio)
+{
+    return QTransform::fromScale(ratio, ratio).map(windowregion::regionFromRects(storedRects()));
+}
+
+// The committed picture of a skin resource (":/skin/skin@2x.bmp"), white
+// beyond the outline, and its committed edge coverage.
+inline QImage committedPicture(const QString& resource)
+{
+    QImage image = QImage(QFINDTESTDATA("../../assets/skin/" + QFileInfo(resource).fileName()))
+                       .convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(1);  // the reader takes 2 from a name in @2x
+    return image;
+}
+inline QImage committedEdge(const QString& resource)
+{
+    const QString name = QFileInfo(resource).completeBaseName().replace(QLatin1String("skin"), QLatin1String("skin-edge"));
+    QImage image = QImage(QFINDTESTDATA("../../assets/skin/" + name + ".png")).convertToFormat(QImage::Format_ARGB32);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// A skin resource as the program draws it: premultiplied, its alpha the edge coverage.
+inline QImage preparedPicture(const QString& resource)
+{
+    const QResource r(resource);
+    QImage image = TCoolForm::imageOfDib32(QByteArrayView(r.data(), r.size())).copy();
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+// The region of the opaque pixels of an image.
+inline QRegion opaquePixels(const QImage& image)
+{
+    QRegion region;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width();) {
+            int end = x;
+            while (end < image.width() && qAlpha(image.pixel(end, y)) == 255)
+                ++end;
+            if (end > x)
+                region += QRect(x, y, end - x, 1);
+            x = end + 1;
+        }
+    return region;
 }
 
 } // namespace skintest

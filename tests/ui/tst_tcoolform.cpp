@@ -199,11 +199,14 @@ void tst_TCoolForm::pictureVariant_data()
     const QString source = QStringLiteral(":/skin/skin.bmp");
     QTest::newRow("below 1") << 0.75 << source;
     QTest::newRow("1") << 1.0 << source;
-    QTest::newRow("between 1 and 1.5") << 1.25 << QStringLiteral(":/skin/skin@1.5x.bmp");
+    QTest::newRow("between 1 and 1.25") << 1.1 << QStringLiteral(":/skin/skin@1.25x.bmp");
+    QTest::newRow("1.25") << 1.25 << QStringLiteral(":/skin/skin@1.25x.bmp");
     QTest::newRow("1.5") << 1.5 << QStringLiteral(":/skin/skin@1.5x.bmp");
-    QTest::newRow("between 1.5 and 2") << 1.75 << QStringLiteral(":/skin/skin@2x.bmp");
+    QTest::newRow("1.75") << 1.75 << QStringLiteral(":/skin/skin@1.75x.bmp");
     QTest::newRow("2") << 2.0 << QStringLiteral(":/skin/skin@2x.bmp");
-    QTest::newRow("beyond 2: the finest") << 3.0 << QStringLiteral(":/skin/skin@2x.bmp");
+    QTest::newRow("between 2 and 3") << 2.5 << QStringLiteral(":/skin/skin@3x.bmp");
+    QTest::newRow("3") << 3.0 << QStringLiteral(":/skin/skin@3x.bmp");
+    QTest::newRow("beyond 3: the finest") << 4.0 << QStringLiteral(":/skin/skin@3x.bmp");
 }
 
 void tst_TCoolForm::pictureVariant()
@@ -218,28 +221,44 @@ void tst_TCoolForm::pictureVariant()
 
 void tst_TCoolForm::resourcePicturesAreTheCommittedOnes_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const char* name : {"skin.bmp", "skin@1.5x.bmp", "skin@2x.bmp"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : TCoolForm::kPictureRatios)
+        QTest::newRow(qPrintable(QString::number(ratio))) << ratio;
 }
 
-// The build lays the committed pictures out for drawing from the resources;
-// their pixels stay the same.
+// The build lays each committed picture out for drawing from the resources
+// with its edge coverage: opaque exactly on the outline as Qt maps it to the
+// device pixels of its ratio (where the committed picture follows the outline
+// rule) with the picture's own pixels there; beyond it, the coverage,
+// partly transparent along both sides and transparent away from the shape.
 void tst_TCoolForm::resourcePicturesAreTheCommittedOnes()
 {
-    QFETCH(QString, name);
-    const QString committed = QFINDTESTDATA("../../assets/skin/" + name);
-    QVERIFY(!committed.isEmpty());
-    QImage want = QImage(committed).convertToFormat(QImage::Format_RGB32);
-    QVERIFY(!want.isNull());
-    want.setDevicePixelRatio(1);  // the reader takes 2 from a name in @2x
-    const QResource resource(QStringLiteral(":/skin/") + name);
-    QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
-    const QImage drawn = TCoolForm::imageOfDib32(QByteArrayView(resource.data(), resource.size()));
-    QCOMPARE(drawn, want);
-    QImage decoded = QImage(resource.absoluteFilePath()).convertToFormat(QImage::Format_RGB32);
-    decoded.setDevicePixelRatio(1);
-    QCOMPARE(decoded, want);
+    QFETCH(qreal, ratio);
+    const QString resource = TCoolForm::pictureVariant(QStringLiteral(":/skin/skin.bmp"), ratio);
+    QCOMPARE(QResource(resource).compressionAlgorithm(), QResource::NoCompression);
+    const QImage picture = committedPicture(resource), edge = committedEdge(resource);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), QSize(qCeil(647 * ratio), qCeil(400 * ratio)));
+    QCOMPARE(edge.size(), picture.size());
+    const QRegion device = deviceOutline(ratio);
+    QCOMPARE(breaksOutlineRule(picture, device), QPoint(-1, -1));
+
+    const QImage drawn = preparedPicture(resource);
+    QCOMPARE(drawn.size(), picture.size());
+    QCOMPARE(rectsOf(opaquePixels(drawn).xored(device)), QList<QRect>{});
+    int partial[2] = {0, 0};  // left and right of the apex
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb want = qAlpha(edge.pixel(x, y)) == 255 ? picture.pixel(x, y) : qPremultiply(edge.pixel(x, y));
+            if (drawn.pixel(x, y) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+            const int alpha = qAlpha(want);
+            partial[x >= drawn.width() / 2] += alpha > 0 && alpha < 255;
+        }
+    QVERIFY(qAlpha(drawn.pixel(0, 0)) == 0 && qAlpha(drawn.pixel(drawn.width() - 1, drawn.height() / 2)) == 0);
+    // Each side's stairs, some 400 rows, are smoothed (the tabs' edges too).
+    for (const int side : partial)
+        QVERIFY2(side > 300 * ratio, qPrintable(QStringLiteral("%1 and %2").arg(partial[0]).arg(partial[1])));
 }
 
 void tst_TCoolForm::imageOfDib32_data()
@@ -305,22 +324,28 @@ void tst_TCoolForm::showsTheVariantOfItsScreenFactor()
     const qreal factor = form.devicePixelRatioF();
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         QCOMPARE(factor, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
-    QImage variant = QImage(TCoolForm::pictureVariant(skin->pictureSource(), factor))
-                         .convertToFormat(QImage::Format_RGB32);
-    variant.setDevicePixelRatio(1);
-    QCOMPARE(variant.size(), QSize(qCeil(647 * factor), qCeil(400 * factor)));
-    QCOMPARE(skin->picture().size(), variant.size());
+    const QString variant = TCoolForm::pictureVariant(skin->pictureSource(), factor);
+    QCOMPARE(variant, QStringLiteral(":/skin/skin%1.bmp").arg(factor == 1 ? QString() : QStringLiteral("@%1x").arg(factor)));
+    const QImage drawn = preparedPicture(variant);
+    QCOMPARE(drawn.size(), QSize(qCeil(647 * factor), qCeil(400 * factor)));
+    QCOMPARE(skin->picture().size(), drawn.size());
 
-    QImage shown = skin->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The translucent form shows the picture with its edge coverage and
+    // nothing of its own: no background inside the outline or beyond it.
+    QImage shown = form.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     shown.setDevicePixelRatio(1);
     QCOMPARE(shown.size(), QSize(qRound(648 * factor), qRound(400 * factor)));
-    shown = shown.copy(QRect(QPoint(0, 0), variant.size()));
-    QCOMPARE(shown, variant);
+    for (int x = drawn.width(); x < shown.width(); ++x)
+        for (int y = 0; y < shown.height(); ++y)
+            QCOMPARE(qAlpha(shown.pixel(x, y)), 0);
+    shown = shown.copy(QRect(QPoint(0, 0), drawn.size()));
+    QCOMPARE(shown, drawn);
 
     QCOMPARE(rectsOf(form.mask()), storedRects());  // the outline stays in window pixels
     const QRegion device = QTransform::fromScale(factor, factor).map(form.mask());
     QCOMPARE(device.rectCount(), 518);
-    QCOMPARE(breaksOutlineRule(shown, device), QPoint(-1, -1));
+    QCOMPARE(rectsOf(opaquePixels(shown).xored(device)), QList<QRect>{});
+    QCOMPARE(breaksOutlineRule(committedPicture(variant), device), QPoint(-1, -1));
 
     const QImage oneX = QImage(QStringLiteral(":/skin/skin.bmp")).convertToFormat(QImage::Format_RGB32);
     if (factor == 2.0) {
@@ -333,8 +358,8 @@ void tst_TCoolForm::showsTheVariantOfItsScreenFactor()
 void tst_TCoolForm::atOtherScreenFactors_data()
 {
     QTest::addColumn<QString>("factor");
-    QTest::newRow("1.5") << QStringLiteral("1.5");
-    QTest::newRow("2") << QStringLiteral("2");
+    for (const char* factor : {"1.25", "1.5", "1.75", "2", "3"})
+        QTest::newRow(factor) << QString::fromLatin1(factor);
 }
 
 void tst_TCoolForm::atOtherScreenFactors()

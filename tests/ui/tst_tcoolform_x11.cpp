@@ -164,8 +164,7 @@ void tst_TCoolFormX11::shapeAndImageFollowTheScreenFactor()
     const QRegion device = QTransform::fromScale(factor, factor).map(windowregion::regionFromRects(storedRects()));
     QCOMPARE(shape, rectsOf(device));
 
-    const QImage picture = QImage(TCoolForm::pictureVariant(skin->pictureSource(), factor))
-                               .convertToFormat(QImage::Format_RGB32);
+    const QImage picture = committedPicture(TCoolForm::pictureVariant(skin->pictureSource(), factor));
     QCOMPARE(picture.size(), QSize(qCeil(647 * factor), qCeil(400 * factor)));
     QCOMPARE(breaksOutlineRule(picture, device), QPoint(-1, -1));
 
@@ -183,12 +182,12 @@ void tst_TCoolFormX11::shapeAndImageFollowTheScreenFactor()
 void tst_TCoolFormX11::atOtherFactorsOnLargeScreen_data()
 {
     QTest::addColumn<QString>("factor");
-    QTest::newRow("1.5") << QStringLiteral("1.5");
-    QTest::newRow("2") << QStringLiteral("2");
+    for (const char* factor : {"1.25", "1.5", "1.75", "2", "3"})
+        QTest::newRow(factor) << QString::fromLatin1(factor);
 }
 
 // The window does not fit a 1280 x 1024 screen at factor 2: a screen of
-// 2560 x 2048 without a window manager, for a process at that factor.
+// 2560 x 2048 without a window manager, for a process at each factor.
 void tst_TCoolFormX11::atOtherFactorsOnLargeScreen()
 {
     QFETCH(QString, factor);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Draws the skin picture on the exact outline geometry at each screen factor (skin.bmp, skin@1.5x.bmp,
-// skin@2x.bmp) and writes the outline block (mask2.bin).
+// Draws the skin picture on the exact outline geometry at each screen factor (skin.bmp,
+// skin@<factor>x.bmp), its edge coverage at each factor (skin-edge.png, skin-edge@<factor>x.png) and
+// writes the outline block (mask2.bin).
 //
 // Usage: velmo_skin_generator <output folder>
 #include <QColor>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "edgegeometry.h"
 #include "outlinerule.h"
 #include "skingeometry.h"
 
@@ -87,29 +89,74 @@ PartMap buildParts(const Scale& scale)
     return map;
 }
 
+// Squared distances along one line of n cells to the nearest cell whose f
+// is 0 (f is 0 or kFar), exact (the lower envelope of parabolas).
+constexpr double kFar = 1e20;
+
+void squaredDistances1d(const double* f, int n, int stride, double* out, std::vector<int>& v,
+                        std::vector<double>& z)
+{
+    v.assign(std::size_t(n), 0);
+    z.assign(std::size_t(n) + 1, 0.0);
+    int k = 0;
+    z[0] = -kFar;
+    z[1] = kFar;
+    for (int q = 1; q < n; ++q) {
+        const double fq = f[q * stride];
+        double s;
+        while (true) {
+            const int p = v[std::size_t(k)];
+            s = ((fq + double(q) * q) - (f[p * stride] + double(p) * p)) / (2.0 * (q - p));
+            if (s > z[std::size_t(k)] || k == 0)
+                break;
+            --k;
+        }
+        if (s <= z[std::size_t(k)]) {  // k == 0 and the new parabola is lower everywhere
+            v[0] = q;
+            z[1] = kFar;
+            continue;
+        }
+        ++k;
+        v[std::size_t(k)] = q;
+        z[std::size_t(k)] = s;
+        z[std::size_t(k) + 1] = kFar;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[std::size_t(k) + 1] < q)
+            ++k;
+        const int p = v[std::size_t(k)];
+        out[q * stride] = double(q - p) * (q - p) + f[p * stride];
+    }
+}
+
 // Distance from each pixel centre of a part to the nearest pixel outside the
-// given set, up to maxDistance, in device pixels.
+// given set (the picture's surround counting as outside), up to maxDistance,
+// in device pixels; 0 outside the set.
 template <typename InSet>
 std::vector<float> distanceToEdge(const PartMap& map, InSet inSet, int maxDistance)
 {
+    // One ring of outside pixels around the picture stands for everything beyond it.
+    const int w = map.width + 2, h = map.height + 2;
+    std::vector<double> f(std::size_t(w) * h), g(f.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            f[std::size_t(y) * w + x] = inSet(map.at(x - 1, y - 1)) ? kFar : 0.0;
+    std::vector<int> v;
+    std::vector<double> z;
+    for (int x = 0; x < w; ++x)
+        squaredDistances1d(f.data() + x, h, w, g.data() + x, v, z);
+    for (int y = 0; y < h; ++y)
+        squaredDistances1d(g.data() + std::size_t(y) * w, w, 1, f.data() + std::size_t(y) * w, v, z);
+
     std::vector<float> dist(std::size_t(map.width) * map.height, 0.0f);
-    for (int y = 0; y < map.height; ++y) {
-        for (int x = 0; x < map.width; ++x) {
-            if (!inSet(map.at(x, y)))
-                continue;
-            int best = maxDistance * maxDistance;
-            for (int dy = -maxDistance; dy <= maxDistance; ++dy) {
-                if (dy * dy >= best)
-                    continue;
-                for (int dx = -maxDistance; dx <= maxDistance; ++dx) {
-                    const int d2 = dx * dx + dy * dy;
-                    if (d2 < best && !inSet(map.at(x + dx, y + dy)))
-                        best = d2;
-                }
+    const double cap = double(maxDistance) * maxDistance;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x)
+            if (inSet(map.at(x, y))) {
+                const double d2 = std::min(cap, f[std::size_t(y + 1) * w + x + 1]);
+                dist[std::size_t(y) * map.width + x] = std::sqrt(static_cast<float>(int(d2)));
             }
-            dist[y * map.width + x] = std::sqrt(static_cast<float>(best));
-        }
-    }
     return dist;
 }
 
@@ -487,6 +534,56 @@ bool followsOutline(const QImage& image, const QRegion& outline, double factor)
     return true;
 }
 
+// The colours of the dark lines along the triangle's sides and a tab's edge.
+const QColor kTriangleLine(0x08, 0x14, 0x30);
+const QColor kTabLine(0x2b, 0x22, 0x1b);
+
+// The edge coverage at a scale: opaque exactly on the device outline; each
+// pixel around it as much as the smooth shape covers of it (never opaque), in
+// the colour of the line of the part that covers it; transparent elsewhere.
+QImage paintEdge(const Scale& scale, const QRegion& outline)
+{
+    const int width = scale.width(), height = scale.height();
+    std::vector<bool> inside(std::size_t(width) * height, false);
+    for (const QRect& r : QTransform::fromScale(scale.factor, scale.factor).map(outline))
+        for (int y = std::max(0, r.top()); y <= std::min(height - 1, r.bottom()); ++y)
+            for (int x = std::max(0, r.left()); x <= std::min(width - 1, r.right()); ++x)
+                inside[std::size_t(y) * width + x] = true;
+    const auto in = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && inside[std::size_t(y) * width + x];
+    };
+    constexpr int kSamples = 8;  // a side, within each device pixel
+    QImage edge(width, height, QImage::Format_ARGB32);
+    edge.fill(Qt::transparent);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (in(x, y)) {
+                edge.setPixel(x, y, qRgba(0, 0, 0, 255));
+                continue;
+            }
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                for (int dx = -2; dx <= 2 && !near; ++dx)
+                    near = in(x + dx, y + dy);
+            if (!near)
+                continue;
+            int triangle = 0, tab = 0;
+            for (int j = 0; j < kSamples; ++j)
+                for (int i = 0; i < kSamples; ++i) {
+                    const skin::SmoothPart part = skin::smoothPartAt((x + (i + 0.5) / kSamples) / scale.factor,
+                                                                     (y + (j + 0.5) / kSamples) / scale.factor);
+                    triangle += part == skin::SmoothPart::Triangle;
+                    tab += part == skin::SmoothPart::Tab;
+                }
+            if (triangle + tab == 0)
+                continue;
+            const QColor c = mix(kTabLine, kTriangleLine, double(triangle) / (triangle + tab));
+            const int alpha = std::min(254, int(std::lround(255.0 * (triangle + tab) / (kSamples * kSamples))));
+            edge.setPixel(x, y, qRgba(c.red(), c.green(), c.blue(), alpha));
+        }
+    return edge;
+}
+
 bool writeFile(const QString& path, const char* data, qint64 size)
 {
     QFile out(path);
@@ -531,15 +628,26 @@ int main(int argc, char** argv)
     std::printf("skin.bmp %dx%d, mask2.bin %zu bytes, %zu rectangles\n", image.width(), image.height(),
                 block.size(), outline.size());
 
-    for (const auto& [factor, name] : {std::pair{1.5, "skin@1.5x.bmp"}, std::pair{2.0, "skin@2x.bmp"}}) {
-        const QImage scaled = paintSkin(Scale{factor});
-        if (!followsOutline(scaled, regionOf(outline), factor))
-            return 1;
-        if (!scaled.save(folder + QLatin1Char('/') + QLatin1String(name), "BMP")) {
-            std::fprintf(stderr, "cannot write %s\n", name);
+    // Every factor from 1 to 3 that the toolkit gives has a picture drawn for it.
+    for (const double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        const QString suffix = factor == 1.0 ? QString() : QStringLiteral("@%1x").arg(factor);
+        if (factor != 1.0) {
+            const QImage scaled = paintSkin(Scale{factor});
+            if (!followsOutline(scaled, regionOf(outline), factor))
+                return 1;
+            const QString name = QStringLiteral("skin%1.bmp").arg(suffix);
+            if (!scaled.save(folder + QLatin1Char('/') + name, "BMP")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+                return 1;
+            }
+            std::printf("%s %dx%d\n", qPrintable(name), scaled.width(), scaled.height());
+        }
+        const QString edgeName = QStringLiteral("skin-edge%1.png").arg(suffix);
+        if (!paintEdge(Scale{factor}, regionOf(outline)).save(folder + QLatin1Char('/') + edgeName, "PNG", 9)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(edgeName));
             return 1;
         }
-        std::printf("%s %dx%d\n", name, scaled.width(), scaled.height());
+        std::printf("%s\n", qPrintable(edgeName));
     }
     return 0;
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Writes a picture as a 32-bit top-down DIB whose pixel rows are those of a QImage::Format_RGB32
-// (blue, green, red, 255 on each pixel), which the program draws straight from its resources.
+// Writes a picture with its edge coverage as a 32-bit top-down DIB whose pixel rows are those of a
+// QImage::Format_ARGB32_Premultiplied (blue, green, red, alpha on each pixel), which the program draws
+// straight from its resources. Where the coverage is opaque (the outline) the pixel is the picture's;
+// elsewhere it is the coverage's, premultiplied (0 outside the shape).
 //
-// Usage: velmo_skin_prepare <picture> <output .bmp>
+// Usage: velmo_skin_prepare <picture> <edge coverage> <output .bmp>
 #include <QFile>
 #include <QImage>
+#include <QRgb>
 #include <QtEndian>
 
 #include <cstdio>
@@ -34,13 +37,18 @@ void put32(QByteArray& out, quint32 v)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <picture> <output .bmp>\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <picture> <edge coverage> <output .bmp>\n", argv[0]);
         return 2;
     }
     const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const QImage edge = QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_ARGB32);
+    if (edge.size() != image.size()) {
+        std::fprintf(stderr, "cannot read %s, or its size is not the picture's\n", argv[2]);
         return 1;
     }
     const auto width = quint32(image.width()), height = quint32(image.height());
@@ -67,13 +75,14 @@ int main(int argc, char** argv)
     out.append(qsizetype(kPixelOffset) - out.size(), '\0');
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const auto* coverage = reinterpret_cast<const QRgb*>(edge.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            put32(out, 0xFF000000u | row[x]);
+            put32(out, qAlpha(coverage[x]) == 255 ? 0xFF000000u | row[x] : qPremultiply(coverage[x]));
     }
 
-    QFile file(QString::fromLocal8Bit(argv[2]));
+    QFile file(QString::fromLocal8Bit(argv[3]));
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;
     }
     return 0;

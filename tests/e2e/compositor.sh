@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program on an X server of its own, at factors 1 and 2, with a compositing manager
+# (xcompmgr) that starts and stops while it runs: composited, the bounding shape is lifted
+# (the desktop shows behind the corners, the edge is blended on both sides) and the input
+# shape is the outline; without one, the bounding shape is the outline and nothing shows
+# beyond it. $1 is the program's folder, $2 the outline block; the captures go to $3
+# (a temporary folder by default).
+set -euo pipefail
+bin=$1
+mask=$2
+shots=${3:-}
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+[ -n "$shots" ] || shots=$tmp
+mkdir -p "$shots"
+trap 'kill "${app:-}" "${cm:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 2600x1800x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$tmp/display")"
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY
+xsetroot -solid "#3c6e47"
+
+compositor_on() { xcompmgr & cm=$!; sleep 1; }
+compositor_off() { kill "$cm"; wait "$cm" 2>/dev/null || true; cm=; sleep 1; }
+shape() { /usr/bin/python3 "$here/xshape.py" "$win" "$1"; }
+
+# expect STATE NAME: the shapes and a capture of the root window in that state.
+expect() {
+    local want_bounding want_input
+    if [ "$1" = blended ]; then
+        want_bounding="0 0 $((648 * factor)) $((400 * factor))"
+        want_input=$outline
+    else
+        want_bounding=$outline
+        want_input="0 0 $((648 * factor)) $((400 * factor))"  # unset: the bounding shape cuts it
+    fi
+    [ "$(shape bounding)" = "$want_bounding" ] || fail "factor $factor, $2: bounding shape of $(shape bounding | wc -l) rectangles"
+    [ "$(shape input)" = "$want_input" ] || fail "factor $factor, $2: input shape of $(shape input | wc -l) rectangles"
+    import -window root "$shots/compositor-${factor}x-$2.png"
+    read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+    /usr/bin/python3 "$here/skinshot.py" check "$shots/compositor-${factor}x-$2.png" "$x" "$y" "$factor" "$mask" "$1" ||
+        fail "factor $factor, $2: the capture does not show the $1 outline"
+}
+
+start() {
+    QT_SCALE_FACTOR=$factor QT_QPA_PLATFORM=xcb "$bin/CalcVelmo" &
+    app=$!
+    for _ in $(seq 100); do
+        win=$(xdotool search --onlyvisible --name '^Calc Velmo$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$win" ] || fail "no window"
+    sleep 1
+}
+stop() { kill "$app"; wait "$app" 2>/dev/null || true; app=; }
+
+for factor in 1 2; do
+    outline=$(/usr/bin/python3 "$here/skinshot.py" rects "$mask" "$factor")
+    [ "$factor" != 1 ] || [ "$(echo "$outline" | wc -l)" = 518 ] || fail "the outline is not 518 rectangles"
+
+    compositor_on
+    start
+    expect blended composited
+    compositor_off
+    expect cut compositor-stopped
+    compositor_on
+    expect blended compositor-restarted
+    stop
+    compositor_off
+
+    start
+    expect cut no-compositor
+    compositor_on
+    expect blended compositor-started
+    stop
+    compositor_off
+    echo "ok factor $factor: follows the compositing manager"
+done
