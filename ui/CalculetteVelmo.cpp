@@ -112,7 +112,7 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     windowHandle()->installEventFilter(this);
     // Qt sees the window go and would keep running without one.
     m_windowLoss = std::make_unique<WindowLossWatch>(this, [] {
-        std::fputs("Calc Velmo : la fen\xC3\xAAtre principale a \xC3\xA9t\xC3\xA9 d\xC3\xA9truite.\n", stderr);
+        std::fputs("Calc Velmo : la fenêtre principale a été détruite.\n", stderr);
         QCoreApplication::exit(1);
     });
 }
