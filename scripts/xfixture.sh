@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The tests' X session, as a CTest fixture kept in a folder of the build:
-#   start DIR [WxH]    starts Xvfb (first free display, a screen of 1280x1024 unless told) and
-#                      openbox, leaves them running and writes the display name to DIR/display
+#   start DIR [WxH] [bare]
+#                      starts Xvfb (first free display, a screen of 1280x1024 unless told) and
+#                      openbox (none when bare), leaves them running and writes the display
+#                      name to DIR/display
 #   run DIR CMD ARG…   runs a command on that display
 #   stop DIR           ends both
 set -euo pipefail
@@ -26,7 +28,7 @@ end() {
 
 case $action in
 start)
-    screen=${1:-1280x1024}
+    screen=${1:-1280x1024} bare=${2:-}
     mkdir -p "$dir"
     end wm openbox
     end xvfb Xvfb
@@ -38,6 +40,11 @@ start)
     [ -s "$dir/display.fd" ] || { cat "$dir/xvfb.log"; echo "Xvfb did not start"; exit 1; }
     display=":$(tr -d '\n' <"$dir/display.fd")"
     mkdir -p -m 700 "$dir/runtime"
+    if [ "$bare" = bare ]; then
+        echo "$display" >"$dir/display"
+        echo "X session on $display (Xvfb alone)"
+        exit 0
+    fi
     DISPLAY=$display setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
     echo $! >"$dir/wm.pid"
     for _ in $(seq 200); do
@@ -70,7 +77,7 @@ stop)
     rm -f "$dir/display" "$dir/display.fd"
     ;;
 *)
-    echo "usage: $0 start DIR [WxH] | run DIR COMMAND… | stop DIR" >&2
+    echo "usage: $0 start DIR [WxH] [bare] | run DIR COMMAND… | stop DIR" >&2
     exit 2
     ;;
 esac

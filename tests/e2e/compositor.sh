@@ -14,13 +14,13 @@ here=$(dirname "$0")
 tmp=$(mktemp -d)
 [ -n "$shots" ] || shots=$tmp
 mkdir -p "$shots"
-trap 'kill "${app:-}" "${cm:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+xfixture=$here/../../scripts/xfixture.sh
+trap 'kill "${app:-}" "${cm:-}" 2>/dev/null || true; bash "$xfixture" stop "$tmp/x"; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 2600x1800x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$tmp/display")"
+# An X server without a window manager: the compositing manager is the only other client.
+bash "$xfixture" start "$tmp/x" 2600x1800 bare >/dev/null
+export DISPLAY=$(cat "$tmp/x/display")
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY

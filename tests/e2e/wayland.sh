@@ -18,7 +18,8 @@ runtime=$(mktemp -d)
 chmod 700 "$runtime"
 [ -n "$shots" ] || shots=$runtime
 mkdir -p "$shots"
-trap 'kill "${app:-}" "${weston:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$runtime"' EXIT
+xfixture=$here/../../scripts/xfixture.sh
+trap 'kill "${app:-}" "${weston:-}" 2>/dev/null || true; bash "$xfixture" stop "$runtime/x"; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 fail() { echo "FAIL: $*"; exit 1; }
 printf '[shell]\nbackground-color=0xffff00ff\npanel-position=none\n' >"$runtime/weston.ini"
@@ -73,10 +74,8 @@ for scale in 1 2; do
 done
 
 # The move: weston's X11 back end takes xdotool's pointer from an X server of its own.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$runtime/display")"
+bash "$xfixture" start "$runtime/x" 1600x1200 bare >/dev/null
+export DISPLAY=$(cat "$runtime/x/display")
 compositor velmo-move --backend=x11-backend.so --use-pixman --debug --width=1400 --height=1000
 sleep 1
 # The compositor takes the pointer once it enters its window from outside.
