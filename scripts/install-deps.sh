@@ -18,6 +18,7 @@ packages=(
   dpkg-dev lintian man-db
   fonts-wine fonts-dejavu-core
   clang-14 libclang-rt-14-dev llvm-14
+  libxdamage-dev libxres-dev libxtst-dev x11-apps valgrind
   locales
 )
 locales=(fr_FR.UTF-8 de_DE.UTF-8 en_US.UTF-8)

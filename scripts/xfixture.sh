@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The tests' X session, as a CTest fixture kept in a folder of the build:
-#   start DIR          starts Xvfb (first free display) and openbox, leaves them running and
-#                      writes the display name to DIR/display
+#   start DIR [--no-wm] starts Xvfb (first free display) and openbox (or no window manager),
+#                      leaves them running and writes the display name to DIR/display
 #   run DIR CMD ARG…   runs a command on that display
 #   stop DIR           ends both
 set -euo pipefail
@@ -37,6 +37,11 @@ start)
     [ -s "$dir/display.fd" ] || { cat "$dir/xvfb.log"; echo "Xvfb did not start"; exit 1; }
     display=":$(tr -d '\n' <"$dir/display.fd")"
     mkdir -p -m 700 "$dir/runtime"
+    if [ "${1:-}" = --no-wm ]; then
+        echo "$display" >"$dir/display"
+        echo "X session on $display (Xvfb)"
+        exit 0
+    fi
     DISPLAY=$display setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
     echo $! >"$dir/wm.pid"
     for _ in $(seq 200); do
