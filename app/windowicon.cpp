@@ -1,23 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The window icon over the pixels compiled into the program.
+// The window icon over the prepared pictures in the program's resources.
 #include "app/windowicon.h"
 
-#include <QImage>
-#include <QPixmap>
+#include <QStringList>
+
+#include "app/identity.h"
+#include "platform/preparedpicture.h"
 
 namespace windowicon {
 
 QIcon icon()
 {
-    // QIcon::addFile would probe the image format plug-ins and decode every size before
-    // the first frame; a pixmap of the premultiplied pixels shares them as they are.
-    QIcon icon;
-    for (const Picture& picture : kPictures) {
-        const QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.size, picture.size,
-                           picture.size * 4, QImage::Format_ARGB32_Premultiplied);
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
+    QStringList pictures;
+    for (int size : identity::kIconSizes)
+        pictures.append(QStringLiteral(":/icons/calcvelmo-%1.bmp").arg(size));
+    return preparedpicture::icon(pictures);
 }
 
 } // namespace windowicon

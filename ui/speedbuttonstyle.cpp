@@ -9,9 +9,12 @@
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 
+#include "platform/preparedpicture.h"
+
 namespace {
 
 constexpr const char* kTransparentProperty = "Transparent";
+constexpr const char* kPicturesProperty = "Pictures";
 
 // One look per kind of button: face and border colours at rest, under the
 // mouse and pressed (or checked, for the transparent ones).
@@ -93,4 +96,7 @@ void styleSpeedButton(QToolButton* button)
 {
     button->setAttribute(Qt::WA_Hover);
     button->setStyle(speedButtonStyle());
+    const QStringList pictures = button->property(kPicturesProperty).toStringList();
+    if (!pictures.isEmpty())
+        button->setIcon(preparedpicture::icon(pictures));
 }
