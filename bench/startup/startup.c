@@ -64,7 +64,7 @@ static const char* const kMappingNames[kMappingKinds] = {
 typedef struct {
     double mapMs, paintMs, paintCpuMs, firstKeyMs;
     double rssKiB, pssKiB, privateKiB;
-    double privateByKindKiB[kMappingKinds];
+    double privateByKindKiB[kMappingKinds], dirtyByKindKiB[kMappingKinds];
     bool ok;
 } Run;
 
@@ -259,9 +259,13 @@ static void readMemory(pid_t pid, Run* run)
             run->rssKiB += value;
         } else if (sscanf(line, "Pss: %lf kB", &value) == 1) {
             run->pssKiB += value;
-        } else if (sscanf(line, "Private_Clean: %lf kB", &value) == 1 || sscanf(line, "Private_Dirty: %lf kB", &value) == 1) {
+        } else if (sscanf(line, "Private_Clean: %lf kB", &value) == 1) {
             run->privateKiB += value;
             run->privateByKindKiB[kind] += value;
+        } else if (sscanf(line, "Private_Dirty: %lf kB", &value) == 1) {
+            run->privateKiB += value;
+            run->privateByKindKiB[kind] += value;
+            run->dirtyByKindKiB[kind] += value;
         }
     }
     fclose(f);
@@ -443,14 +447,14 @@ static double median(double* values, int n)
 
 typedef struct {
     double map, paint, paintCpu, rss, pss, priv, firstKey, laterKeys, keyArea, instructions;
-    double privByKind[kMappingKinds];
+    double privByKind[kMappingKinds], dirtyByKind[kMappingKinds];
     int runs;
 } Summary;
 
 static Summary summarise(Program* p, int runs)
 {
     double map[kMaxRuns], paint[kMaxRuns], paintCpu[kMaxRuns], rss[kMaxRuns], pss[kMaxRuns], priv[kMaxRuns], firstKey[kMaxRuns];
-    double byKind[kMappingKinds][kMaxRuns];
+    double byKind[kMappingKinds][kMaxRuns], dirtyByKind[kMappingKinds][kMaxRuns];
     int n = 0;
     for (int r = 0; r < runs; ++r) {
         const Run* run = &p->runs[r];
@@ -463,16 +467,20 @@ static Summary summarise(Program* p, int runs)
         pss[n] = run->pssKiB / 1024;
         priv[n] = run->privateKiB / 1024;
         firstKey[n] = run->firstKeyMs;
-        for (int k = 0; k < kMappingKinds; ++k)
+        for (int k = 0; k < kMappingKinds; ++k) {
             byKind[k][n] = run->privateByKindKiB[k] / 1024;
+            dirtyByKind[k][n] = run->dirtyByKindKiB[k] / 1024;
+        }
         ++n;
     }
     Summary s = {median(map, n),   median(paint, n),    median(paintCpu, n), median(rss, n),
                  median(pss, n),   median(priv, n),     median(firstKey, n),
                  median(p->laterKeys, p->laterKeyCount), median(p->keyAreas, p->laterKeyCount),
-                 median(p->instructions, p->countedRuns), {0}, n};
-    for (int k = 0; k < kMappingKinds; ++k)
+                 median(p->instructions, p->countedRuns), {0}, {0}, n};
+    for (int k = 0; k < kMappingKinds; ++k) {
         s.privByKind[k] = median(byKind[k], n);
+        s.dirtyByKind[k] = median(dirtyByKind[k], n);
+    }
     return s;
 }
 
@@ -684,7 +692,9 @@ static void printTables(const Options* o)
         printf(" %d |\n", s->runs);
     }
 
-    printf("\nPrivate memory by mapping (MiB):\n\n| program |");
+    // Clean private pages are file pages no other process maps at the time: a second
+    // instance shares them and the kernel may drop them; dirty ones are the process's own.
+    printf("\nPrivate memory by mapping, MiB (of which dirty):\n\n| program |");
     for (int k = 0; k < kMappingKinds; ++k)
         printf(" %s |", kMappingNames[k]);
     printf("\n|---|");
@@ -694,7 +704,7 @@ static void printTables(const Options* o)
     for (int i = 0; i < o->programCount; ++i) {
         printf("| %s |", o->programs[i].name);
         for (int k = 0; k < kMappingKinds; ++k)
-            printf(" %.2f |", summaries[i].privByKind[k]);
+            printf(" %.2f (%.2f) |", summaries[i].privByKind[k], summaries[i].dirtyByKind[k]);
         printf("\n");
     }
 }
