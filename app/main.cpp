@@ -38,7 +38,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromLatin1(identity::kDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(identity::kVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kDesktopFileName));
-    QApplication::setWindowIcon(windowicon::icon());
     loadDesktopFonts();
     loadToolkitTranslation();
     HelpRouter::instance();
@@ -48,6 +47,7 @@ int main(int argc, char* argv[])
     DesktopWebPageOpener webPages;
     const Services services{boxes, figures, webPages};
     TCalculetteMain window(services);
+    windowicon::setAfterFirstFrame(window.windowHandle());
     window.show();
     return QApplication::exec();
 }

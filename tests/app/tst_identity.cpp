@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <QWidget>
 #include <QtTest>
 
 #include <cstdint>
@@ -51,6 +52,7 @@ private slots:
     void highDpiButtons();
     void windowIcon_data();
     void windowIcon();
+    void windowIconAfterTheFirstFrame();
     void versionsAgree();
 };
 
@@ -223,6 +225,21 @@ void tst_Identity::windowIcon()
     QCOMPARE(icon.availableSizes(), sizes);
     const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage();
     QCOMPARE(shown, committedPicture(QStringLiteral(":/icons/calcvelmo-%1.bmp").arg(size)));
+}
+
+// The application gets its window icon once the window has shown its first frame, not before.
+void tst_Identity::windowIconAfterTheFirstFrame()
+{
+    QGuiApplication::setWindowIcon(QIcon());
+    QWidget window;
+    window.winId();  // the native window, as the main window makes it in its constructor
+    windowicon::setAfterFirstFrame(window.windowHandle());
+    QCoreApplication::processEvents();
+    QVERIFY(QGuiApplication::windowIcon().isNull());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(QGuiApplication::windowIcon().availableSizes(), windowicon::icon().availableSizes());
+    QCOMPARE(window.windowIcon().availableSizes().size(), int(identity::kIconSizes.size()));
 }
 
 // The identity, the Windows resources and the metainfo are generated from the project version;
