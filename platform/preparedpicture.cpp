@@ -11,8 +11,8 @@
 #include <QStyleOption>
 #include <QtEndian>
 
-#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace preparedpicture {
 
@@ -130,19 +130,16 @@ QImage fromResource(const QString& path)
 
 namespace {
 
-// Keeps the pictures' paths and sizes; a picture is read when a pixmap is asked of it.
+// Keeps the pictures' paths; a picture's header is read when its size is first
+// needed, and its pixels when a pixmap is asked of it. Reading a header maps the
+// pages around it, so the larger variants are not looked at on a screen they
+// are not for.
 class PreparedIconEngine : public QIconEngine {
 public:
     explicit PreparedIconEngine(const QStringList& paths)
     {
-        for (const QString& path : paths) {
-            const QImage image = fromResource(path);
-            if (!image.isNull())
-                m_pictures.append({path, image.size()});
-        }
-        std::sort(m_pictures.begin(), m_pictures.end(), [](const Picture& a, const Picture& b) {
-            return a.size.width() * a.size.height() < b.size.width() * b.size.height();
-        });
+        for (const QString& path : paths)
+            m_pictures.append({path, std::nullopt});
     }
 
     QIconEngine* clone() const override { return new PreparedIconEngine(*this); }
@@ -153,14 +150,15 @@ public:
     {
         QList<QSize> sizes;
         for (const Picture& picture : m_pictures)
-            sizes.append(picture.size);
+            if (!sizeOf(picture).isEmpty())
+                sizes.append(sizeOf(picture));
         return sizes;
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
         const Picture* picture = pictureFor(size);
-        return picture ? picture->size.scaled(size.boundedTo(picture->size), Qt::KeepAspectRatio) : QSize();
+        return picture ? sizeOf(*picture).scaled(size.boundedTo(sizeOf(*picture)), Qt::KeepAspectRatio) : QSize();
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
@@ -169,8 +167,8 @@ public:
         if (!picture)
             return {};
         QPixmap pixmap = QPixmap::fromImage(fromResource(picture->path));
-        const QSize fitting = picture->size.scaled(size.boundedTo(picture->size), Qt::KeepAspectRatio);
-        if (fitting != picture->size)
+        const QSize fitting = sizeOf(*picture).scaled(size.boundedTo(sizeOf(*picture)), Qt::KeepAspectRatio);
+        if (fitting != pixmap.size())
             pixmap = pixmap.scaled(fitting, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         // As the toolkit's own icons: a disabled or selected picture is the style's variant.
         if ((mode == QIcon::Disabled || mode == QIcon::Selected) && QApplication::style()) {
@@ -194,16 +192,37 @@ public:
 private:
     struct Picture {
         QString path;
-        QSize size;
+        mutable std::optional<QSize> size;  // empty when the resource holds no prepared picture
     };
 
-    // The smallest picture covering size, or the largest.
+    static QSize sizeOf(const Picture& picture)
+    {
+        if (!picture.size)
+            picture.size = fromResource(picture.path).size();
+        return *picture.size;
+    }
+
+    // The largest picture, or none.
+    const Picture* largest() const
+    {
+        const Picture* found = nullptr;
+        for (const Picture& picture : m_pictures) {
+            const QSize s = sizeOf(picture);
+            if (!s.isEmpty() && (!found || s.width() * s.height() > sizeOf(*found).width() * sizeOf(*found).height()))
+                found = &picture;
+        }
+        return found;
+    }
+
+    // The first picture, in the order given (smallest first), that covers size; or the largest.
     const Picture* pictureFor(const QSize& size) const
     {
-        for (const Picture& picture : m_pictures)
-            if (picture.size.width() >= size.width() && picture.size.height() >= size.height())
+        for (const Picture& picture : m_pictures) {
+            const QSize s = sizeOf(picture);
+            if (!s.isEmpty() && s.width() >= size.width() && s.height() >= size.height())
                 return &picture;
-        return m_pictures.isEmpty() ? nullptr : &m_pictures.last();
+        }
+        return largest();
     }
 
     QList<Picture> m_pictures;

@@ -192,7 +192,7 @@ void tst_Identity::highDpiButtons()
 {
     QCOMPARE(qApp->devicePixelRatio(), 2.0); // QT_SCALE_FACTOR=2, set by the test's environment
     const QString oneX = QStringLiteral(":/buttons/plus.bmp"), twoX = QStringLiteral(":/buttons/plus@2x.bmp");
-    const QIcon icon = preparedpicture::icon({twoX, oneX});
+    const QIcon icon = preparedpicture::icon({oneX, twoX});
     QCOMPARE(icon.availableSizes(), QList<QSize>({{24, 24}, {48, 48}}));
     const QPixmap dense = icon.pixmap(QSize(24, 24), 2.0);
     QCOMPARE(dense.size(), QSize(48, 48));
