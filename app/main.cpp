@@ -52,7 +52,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromLatin1(identity::kDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(identity::kVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kDesktopFileName));
-    QApplication::setWindowIcon(windowicon::icon());
     loadDesktopFonts();
     loadToolkitTranslation();
 
@@ -64,6 +63,7 @@ int main(int argc, char* argv[])
     TCalculetteMain window(services);
     // Every F1 goes to the window's help handler.
     const HelpRouter helpRouter([&window](int context) { window.HelpChm(context); });
+    windowicon::setAfterFirstFrame(window.windowHandle());
     window.show();
     return QApplication::exec();
 }

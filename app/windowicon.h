@@ -1,24 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The window icon, from pixels the build laid out: nothing is decoded at start-up.
+// The window icon, from pictures the build prepared: nothing is decoded at start-up.
 #pragma once
-
-#include <array>
-#include <cstdint>
 
 #include <QIcon>
 
+class QWindow;
+
 namespace windowicon {
 
-// One size of the icon: size × size pixels, rows from the top, each pixel a
-// QImage::Format_ARGB32_Premultiplied value. The pictures are those of identity::kIconFiles.
-struct Picture {
-    int size;
-    const std::uint32_t* pixels;
-};
-inline constexpr std::size_t kPictureCount = 4;
-extern const std::array<Picture, kPictureCount> kPictures;
-
-// The icon with a pixmap of each size, drawn over the compiled pixels.
+// The icon with a picture of each of identity::kIconSizes; a pixmap is made only
+// when one is asked for (the window system takes each size once).
 QIcon icon();
+
+// Gives the application that icon once window has shown its first frame: handing
+// each size to the window system costs more than the frame does, and the frame
+// does not draw it.
+void setAfterFirstFrame(QWindow* window);
 
 } // namespace windowicon

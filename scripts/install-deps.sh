@@ -25,6 +25,7 @@ packages=(
   diffoscope-minimal
   fonts-wine fonts-dejavu-core
   clang-14 libclang-rt-14-dev llvm-14
+  libxdamage-dev libxres-dev libxtst-dev x11-apps valgrind
   locales
 )
 locales=(fr_FR.UTF-8 de_DE.UTF-8 en_US.UTF-8 ar_SA.UTF-8 fa_IR)

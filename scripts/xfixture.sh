@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The tests' X session, as a CTest fixture kept in a folder of the build:
-#   start DIR [WxH] [bare]
+#   start DIR [WxH] [--no-wm]
 #                      starts Xvfb (first free display, a screen of 1280x1024 unless told) and
-#                      openbox (none when bare), leaves them running and writes the display
-#                      name to DIR/display
+#                      openbox (no window manager with --no-wm), leaves them running and writes
+#                      the display name to DIR/display
 #   run DIR CMD ARG…   runs a command on that display
 #   stop DIR           ends both
 set -euo pipefail
@@ -28,7 +28,14 @@ end() {
 
 case $action in
 start)
-    screen=${1:-1280x1024} bare=${2:-}
+    screen=1280x1024 bare=
+    for option in "$@"; do
+        case $option in
+        --no-wm) bare=1 ;;
+        *x*) screen=$option ;;
+        *) echo "xfixture.sh: unknown option $option" >&2; exit 2 ;;
+        esac
+    done
     mkdir -p "$dir"
     end wm openbox
     end xvfb Xvfb
@@ -40,7 +47,7 @@ start)
     [ -s "$dir/display.fd" ] || { cat "$dir/xvfb.log"; echo "Xvfb did not start"; exit 1; }
     display=":$(tr -d '\n' <"$dir/display.fd")"
     mkdir -p -m 700 "$dir/runtime"
-    if [ "$bare" = bare ]; then
+    if [ -n "$bare" ]; then
         echo "$display" >"$dir/display"
         echo "X session on $display (Xvfb alone)"
         exit 0
@@ -77,7 +84,7 @@ stop)
     rm -f "$dir/display" "$dir/display.fd"
     ;;
 *)
-    echo "usage: $0 start DIR [WxH] [bare] | run DIR COMMAND… | stop DIR" >&2
+    echo "usage: $0 start DIR [WxH] [--no-wm] | run DIR COMMAND… | stop DIR" >&2
     exit 2
     ;;
 esac

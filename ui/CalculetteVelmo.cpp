@@ -80,8 +80,7 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     , m_calc(*this, *this, m_clipboard, services.boxes)
 {
     installAccessibleRoles();
-    m_ui->setupUi(this);
-    applyFontPixelSizes(this);
+    setUpForm(this, [this] { m_ui->setupUi(this); });
     // Labels size themselves to their text, growing from their left edge.
     m_ui->LabelDecimales->adjustSize();
     for (QToolButton* speedButton : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))

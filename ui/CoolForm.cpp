@@ -8,11 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QResource>
-#include <QtEndian>
 
-#include <cstring>
-
+#include "platform/preparedpicture.h"
 #include "platform/systemmove.h"
 #include "platform/windowregion.h"
 
@@ -58,45 +55,14 @@ std::pair<QString, qreal> variantFor(const QString& resourcePath, qreal ratio)
 
 } // namespace
 
-QImage TCoolForm::imageOfDib32(QByteArrayView data)
-{
-    constexpr qsizetype kHeadersSize = 14 + 40;  // BITMAPFILEHEADER, BITMAPINFOHEADER
-    if (data.size() < kHeadersSize || data[0] != 'B' || data[1] != 'M')
-        return {};
-    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(data.data() + at); };
-    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(data.data() + at); };
-    const quint32 offset = u32(10);
-    const auto width = qint32(u32(18)), height = qint32(u32(22));
-    if (u32(14) < 40 || u16(26) != 1 || u16(28) != 32 || u32(30) != 0 || width <= 0 || width > 32767 ||
-        height >= 0 || height < -32767 || offset < kHeadersSize || offset > quint32(data.size()))
-        return {};
-    const qsizetype rowBytes = qsizetype(width) * 4, rows = -qsizetype(height);
-    if ((data.size() - qsizetype(offset)) / rowBytes < rows)
-        return {};
-    const char* pixels = data.data() + offset;
-    if (quintptr(pixels) % alignof(QRgb) == 0)
-        return QImage(reinterpret_cast<const uchar*>(pixels), width, int(rows), rowBytes, QImage::Format_RGB32);
-    QImage copy(width, int(rows), QImage::Format_RGB32);
-    for (int y = 0; y < copy.height(); ++y)
-        std::memcpy(copy.scanLine(y), pixels + y * rowBytes, std::size_t(rowBytes));
-    return copy;
-}
-
 QImage TCoolForm::sourceImage() const
 {
     const qreal ratio = devicePixelRatioF();
     if (m_pictureRatio != ratio) {
         const auto [file, factor] = variantFor(m_pictureSource, ratio);
-        // The build stores the skin's pictures uncompressed as 32-bit DIBs:
-        // drawn from the resource data, they cost no decoding.
-        const QResource resource(file);
-        QImage image;
-        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-            image = imageOfDib32(QByteArrayView(resource.data(), resource.size()));
-        // The fourth byte is the edge coverage, premultiplied: opaque on the
-        // outline, partly transparent along it, transparent beyond.
-        if (!image.isNull())
-            image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        // The build prepares the skin's pictures: drawn from the resource
+        // data, they cost no decoding.
+        QImage image = preparedpicture::fromResource(file);
         if (image.isNull())
             image = QImage(file);
         image.setDevicePixelRatio(factor);

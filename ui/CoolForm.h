@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -48,12 +47,6 @@ public:
     // The file of the variant drawn for ratio: the smallest variant at least
     // that fine, or the finest.
     static QString pictureVariant(const QString& resourcePath, qreal ratio);
-
-    // The pixels of a 32-bit top-down DIB with no compression (the fourth byte
-    // not looked at), as a Format_RGB32 image over the data itself where
-    // the rows are aligned for it, a copy otherwise; a null image for any other
-    // data. Nothing is read past the data.
-    static QImage imageOfDib32(QByteArrayView data);
 
     QString mask2Source() const;
     // Reads the block from the file (a resource) and hands it to readMask2; a

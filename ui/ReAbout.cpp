@@ -18,6 +18,7 @@
 #include "engine/extended.h"
 #include "platform/cp1252.h"
 #include "platform/jpegimage.h"
+#include "platform/preparedpicture.h"
 #include "platform/windowplacement.h"
 #include "ui/formfonts.h"
 #include "ui/guard.h"
@@ -49,7 +50,8 @@ QPixmap backgroundPicture()
 QPixmap calculatorPicture(QSize size, qreal ratio)
 {
     const bool dense = ratio > 1;
-    const QImage image(dense ? QStringLiteral(":/about/calculator@2x.bmp") : QStringLiteral(":/about/calculator.bmp"));
+    const QImage image = preparedpicture::fromResource(dense ? QStringLiteral(":/about/calculator@2x.bmp")
+                                                             : QStringLiteral(":/about/calculator.bmp"));
     if (image.isNull())
         return {};
     const QRgb ground = image.pixel(0, image.height() - 1);
@@ -163,9 +165,7 @@ void CloseGlyphButton::keyPressEvent(QKeyEvent* event)
 TAboutBox::TAboutBox(QWidget* owner, const Services& services)
     : QDialog(owner, kWindowFlags), m_ui(std::make_unique<Ui::AboutBox>()), m_services(services)
 {
-    m_ui->setupUi(this);
-
-    applyFontPixelSizes(this);
+    setUpForm(this, [this] { m_ui->setupUi(this); });
 
     QPalette boxPalette = palette();
     boxPalette.setColor(QPalette::WindowText, Qt::black);

@@ -9,9 +9,15 @@
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 
+#include <map>
+#include <tuple>
+
+#include "platform/preparedpicture.h"
+
 namespace {
 
 constexpr const char* kTransparentProperty = "Transparent";
+constexpr const char* kPicturesProperty = "Pictures";
 
 // One look per kind of button: face and border colours at rest, under the
 // mouse and pressed (or checked, for the transparent ones).
@@ -36,8 +42,37 @@ bool isTransparent(const QWidget* button)
     return !transparent.isValid() || transparent.toBool();
 }
 
+// A face of size (in device-independent pixels) drawn at ratio: a rounded
+// rectangle of colour face with a 1 px border of colour border, on a
+// transparent ground.
+QImage drawFace(QSize size, const QColor& face, const QColor& border, qreal ratio)
+{
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // The border's centre line lies half a pixel inside the rectangle's edge.
+    // Qt's raster engine hands a fill of 96 spans or more to its thread pool
+    // and waits for it (three threads started at the first paint); bands of
+    // kBandRows rows stay under that, and clipping leaves every pixel as it is.
+    const QRect rect(QPoint(0, 0), size);
+    for (int top = 0; top < size.height(); top += kBandRows) {
+        painter.save();
+        painter.setClipRect(QRect(0, top, size.width(), kBandRows));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(face);
+        painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+        painter.restore();
+    }
+    return image;
+}
+
 // A style sheet would be parsed once per button and re-resolved at every
 // paint; this paints the same faces with the base style's label drawing.
+// Each face is drawn once per size, colours and ratio: the window's buttons
+// come in a few sizes, and an antialiased outline costs far more than
+// blending a drawn one.
 class SpeedButtonStyle : public QProxyStyle {
 public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -52,20 +87,10 @@ public:
         const bool down = (button->state & State_Sunken) || (look.checkedIsDown && (button->state & State_On));
         const bool hover = (button->state & State_MouseOver) && (button->state & State_Enabled);
 
-        // A 1 px border on the rectangle's edge: its centre line lies half a pixel inside.
-        // Qt's raster engine hands a fill of 96 spans or more to its thread pool and waits
-        // for it (three threads started at the first paint, a hand-off for every face after);
-        // bands of kBandRows rows stay under that, and clipping leaves every pixel as it is.
-        const QRect& rect = button->rect;
-        for (int top = rect.top(); top <= rect.bottom(); top += kBandRows) {
-            painter->save();
-            painter->setClipRect(QRect(rect.left(), top, rect.width(), kBandRows), Qt::IntersectClip);
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(QPen(down ? look.downBorder : look.border, 1));
-            painter->setBrush(down ? look.downFace : hover ? look.hoverFace : look.face);
-            painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
-            painter->restore();
-        }
+        const QColor& face = down ? look.downFace : hover ? look.hoverFace : look.face;
+        const QColor& border = down ? look.downBorder : look.border;
+        painter->drawImage(button->rect.topLeft(), faceImage(button->rect.size(), face, border,
+                                                             painter->device()->devicePixelRatio()));
 
         // Inside the border; a pressed face lowers its label by one pixel.
         QStyleOptionToolButton label = *button;
@@ -74,6 +99,28 @@ public:
         label.state &= ~(State_Sunken | State_On);
         QProxyStyle::drawControl(CE_ToolButtonLabel, &label, painter, widget);
     }
+
+private:
+    const QImage& faceImage(QSize size, const QColor& face, const QColor& border, qreal ratio) const
+    {
+        const FaceKey key{size, face.rgba(), border.rgba(), ratio};
+        auto found = m_faces.find(key);
+        if (found == m_faces.end())
+            found = m_faces.emplace(key, drawFace(size, face, border, ratio)).first;
+        return found->second;
+    }
+
+    struct FaceKey {
+        QSize size;
+        QRgb face, border;
+        qreal ratio;
+        bool operator<(const FaceKey& other) const
+        {
+            return std::make_tuple(size.width(), size.height(), face, border, ratio) <
+                   std::make_tuple(other.size.width(), other.size.height(), other.face, other.border, other.ratio);
+        }
+    };
+    mutable std::map<FaceKey, QImage> m_faces;
 };
 
 QStyle* speedButtonStyle()
@@ -93,4 +140,7 @@ void styleSpeedButton(QToolButton* button)
 {
     button->setAttribute(Qt::WA_Hover);
     button->setStyle(speedButtonStyle());
+    const QStringList pictures = button->property(kPicturesProperty).toStringList();
+    if (!pictures.isEmpty())
+        button->setIcon(preparedpicture::icon(pictures));
 }

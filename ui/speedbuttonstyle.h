@@ -6,5 +6,7 @@ class QToolButton;
 
 // Styles button by its "Transparent" property (true when absent), read at each
 // paint. The style is set on the button itself so that nothing else on the
-// window inherits it; all buttons share one style object.
+// window inherits it; all buttons share one style object. A button whose
+// "Pictures" property lists prepared pictures (the picture, then its variants
+// for denser screens) shows them as its icon.
 void styleSpeedButton(QToolButton* button);

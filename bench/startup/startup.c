@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Start-up and key latency of X11 programs, seen from outside them: launch to map, launch to
 // the first damage after the map and the processor time spent until then, RSS, PSS and private
-// memory at map + 1 s, and a synthetic key press to the next damage, with the area that key
-// repaints.
+// memory at map + 1 s (private memory also by kind of mapping), a synthetic key press to the
+// next damage, with the area that key repaints, and the instructions run to the first damage
+// (under callgrind, which counts them exactly; the process is ended at that damage).
 //
-// Usage: velmo-startup [--runs N] [--keys N] [--reference NAME] NAME=COMMAND [NAME=COMMAND...]
+// Usage: velmo-startup [--runs N] [--keys N] [--counted N] [--reference NAME] NAME=COMMAND...
 //        velmo-startup --xlib-window      (a bare Xlib window of 648x400: the machine's floor)
+// --counted N runs each program N times under callgrind (0: none; 3 by default); --keep DIR
+// keeps each counted run's profile there as NAME.RUN.callgrind, for callgrind_annotate.
 // A COMMAND is split at spaces (no shell, so the launched pid is the program's own); an optional
 // "@KEY/RESET" suffix on NAME picks the key timed and the key typed after each timed one so
 // that the display never fills up (X keysym names; "5" and "BackSpace" by default).
@@ -31,28 +34,50 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { kMaxPrograms = 16, kMaxRuns = 200, kMaxKeys = 100 };
+enum { kMaxPrograms = 16, kMaxRuns = 200, kMaxKeys = 100, kMaxArgs = 32 };
 
 // A window is quiet when it has had no damage for this long; keys are typed only then.
 static const double kQuietMs = 120.0;
 static const double kLaunchTimeoutMs = 15000.0;
 static const double kKeyTimeoutMs = 2000.0;
 static const double kMemoryDelayMs = 1000.0;
+// Under callgrind a program runs some fifty times slower.
+static const double kCountedTimeoutMs = 120000.0;
+
+// The kinds of mapping private memory is counted by, as /proc/PID/smaps names them.
+typedef enum {
+    kHeap,           // [heap]: small allocations
+    kAnonymous,      // unnamed: large allocations, thread stacks, the allocator's arenas
+    kProgramCode,    // the executable's own pages: code,
+    kProgramData,    // and everything else of it (read-only data, resources, relocations)
+    kQtLibraries,    // libQt6*
+    kOtherLibraries, // every other shared object
+    kFonts,          // font files and fontconfig's caches
+    kSharedMemory,   // System V or POSIX shared memory, memfd (the window's back buffer)
+    kOtherMapping,   // stack, locale archive, anything else
+    kMappingKinds
+} MappingKind;
+static const char* const kMappingNames[kMappingKinds] = {
+    "heap", "anonymous", "program code", "program data", "Qt libraries", "other libraries", "fonts",
+    "shared memory", "other"};
 
 typedef struct {
     double mapMs, paintMs, paintCpuMs, firstKeyMs;
     double rssKiB, pssKiB, privateKiB;
+    double privateByKindKiB[kMappingKinds], dirtyByKindKiB[kMappingKinds];
     bool ok;
 } Run;
 
 typedef struct {
     const char* name;
-    char* argv[32];
+    char* argv[kMaxArgs];
     KeySym key, reset;
     Run runs[kMaxRuns];
     double laterKeys[kMaxRuns * kMaxKeys];
     double keyAreas[kMaxRuns * kMaxKeys];
     int laterKeyCount;
+    double instructions[kMaxRuns];  // to the first damage, one per counted run
+    int countedRuns;
 } Program;
 
 static Display* display;
@@ -94,7 +119,7 @@ typedef struct {
     pid_t pid;
     Window window;
     XRectangle bounds;
-    double mapAt, lastDamageAt;
+    double startAt, mapAt, lastDamageAt;
     int damageEvents;
     // The bounding box of the damage since the last resetBox, in root coordinates.
     int boxLeft, boxTop, boxRight, boxBottom;
@@ -192,22 +217,56 @@ static void waitQuiet(Watch* watch)
     }
 }
 
+static MappingKind mappingKind(const char* path, const char* permissions, const char* executable)
+{
+    if (!*path)
+        return kAnonymous;
+    if (!strcmp(path, "[heap]"))
+        return kHeap;
+    if (!strcmp(path, executable))
+        return strchr(permissions, 'x') ? kProgramCode : kProgramData;
+    if (strstr(path, "/libQt6"))
+        return kQtLibraries;
+    if (strstr(path, ".so"))
+        return kOtherLibraries;
+    if (strstr(path, "/fonts/") || strstr(path, "fontconfig"))
+        return kFonts;
+    if (!strncmp(path, "/SYSV", 5) || !strncmp(path, "/dev/shm/", 9) || !strncmp(path, "/memfd:", 7))
+        return kSharedMemory;
+    return kOtherMapping;
+}
+
+// RSS, PSS and private memory from /proc/PID/smaps, private memory also by kind of mapping.
 static void readMemory(pid_t pid, Run* run)
 {
-    char path[64];
-    snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
+    char path[64], executable[4096] = "";
+    snprintf(path, sizeof path, "/proc/%d/exe", (int)pid);
+    const ssize_t length = readlink(path, executable, sizeof executable - 1);
+    executable[length > 0 ? length : 0] = '\0';
+    snprintf(path, sizeof path, "/proc/%d/smaps", (int)pid);
     FILE* f = fopen(path, "r");
     if (!f)
         return;
-    char line[256];
+    char line[4352];
+    MappingKind kind = kOtherMapping;
     while (fgets(line, sizeof line, f)) {
+        char permissions[8], name[4096] = "";
         double value;
-        if (sscanf(line, "Rss: %lf kB", &value) == 1)
-            run->rssKiB = value;
-        else if (sscanf(line, "Pss: %lf kB", &value) == 1)
-            run->pssKiB = value;
-        else if (sscanf(line, "Private_Clean: %lf kB", &value) == 1 || sscanf(line, "Private_Dirty: %lf kB", &value) == 1)
+        // A mapping's first line: "start-end perms offset dev inode [path]".
+        if (sscanf(line, "%*x-%*x %7s %*x %*s %*u %4095[^\n]", permissions, name) >= 1) {
+            kind = mappingKind(name, permissions, executable);
+        } else if (sscanf(line, "Rss: %lf kB", &value) == 1) {
+            run->rssKiB += value;
+        } else if (sscanf(line, "Pss: %lf kB", &value) == 1) {
+            run->pssKiB += value;
+        } else if (sscanf(line, "Private_Clean: %lf kB", &value) == 1) {
             run->privateKiB += value;
+            run->privateByKindKiB[kind] += value;
+        } else if (sscanf(line, "Private_Dirty: %lf kB", &value) == 1) {
+            run->privateKiB += value;
+            run->privateByKindKiB[kind] += value;
+            run->dirtyByKindKiB[kind] += value;
+        }
     }
     fclose(f);
 }
@@ -245,10 +304,11 @@ static void typeKey(KeyCode code)
     XFlush(display);
 }
 
-static void stop(pid_t pid)
+// Ends the launched program and everything it started; graceMs is what it is given to exit.
+static void stop(pid_t pid, double graceMs)
 {
     kill(-pid, SIGTERM);
-    const double giveUp = nowMs() + 3000.0;
+    const double giveUp = nowMs() + graceMs;
     while (waitpid(pid, NULL, WNOHANG) == 0) {
         if (nowMs() > giveUp) {
             kill(-pid, SIGKILL);
@@ -265,35 +325,47 @@ static void stop(pid_t pid)
     }
 }
 
-static void measure(Program* p, int keys, Run* run, double* laterKeys, double* keyAreas, int* laterKeyCount)
+// Starts argv in a process group of its own and waits for its window's first damage; the pid,
+// or -1 (the program ended) when it maps or paints nothing within timeoutMs.
+static pid_t launch(const char* name, char* const argv[], double timeoutMs, Watch* watch)
 {
-    memset(run, 0, sizeof *run);
     XSync(display, False);
-    Watch watch = {0};
-    const double start = nowMs();
+    memset(watch, 0, sizeof *watch);
+    watch->startAt = nowMs();
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execvp(p->argv[0], p->argv);
+        execvp(argv[0], argv);
         _exit(127);
     }
     setpgid(pid, pid);
-    watch.pid = pid;
-    if (!pump(&watch, start + kLaunchTimeoutMs, mapped, NULL)) {
-        fprintf(stderr, "%s: no window within %.0f ms\n", p->name, kLaunchTimeoutMs);
-        stop(pid);
-        return;
+    watch->pid = pid;
+    if (!pump(watch, watch->startAt + timeoutMs, mapped, NULL)) {
+        fprintf(stderr, "%s: no window within %.0f ms\n", name, timeoutMs);
+        stop(pid, 3000.0);
+        return -1;
     }
     const int none = 0;
-    if (!pump(&watch, start + kLaunchTimeoutMs, damagedSince, &none)) {
-        fprintf(stderr, "%s: no paint after the map\n", p->name);
-        stop(pid);
-        return;
+    if (!pump(watch, watch->startAt + timeoutMs, damagedSince, &none)) {
+        fprintf(stderr, "%s: no paint after the map\n", name);
+        stop(pid, 3000.0);
+        return -1;
     }
+    return pid;
+}
+
+static void measure(Program* p, int keys, Run* run, double* laterKeys, double* keyAreas, int* laterKeyCount)
+{
+    memset(run, 0, sizeof *run);
+    Watch watch;
+    const pid_t pid = launch(p->name, p->argv, kLaunchTimeoutMs, &watch);
+    if (pid < 0)
+        return;
     run->paintCpuMs = cpuMs(pid);
+    const double start = watch.startAt;
     run->mapMs = watch.mapAt - start;
     run->paintMs = watch.lastDamageAt - start;
 
@@ -313,7 +385,7 @@ static void measure(Program* p, int keys, Run* run, double* laterKeys, double* k
         typeKey(code);
         if (!pump(&watch, pressed + kKeyTimeoutMs, damagedSince, &before)) {
             fprintf(stderr, "%s: no repaint after key %d\n", p->name, k + 1);
-            stop(pid);
+            stop(pid, 3000.0);
             return;
         }
         const double latency = watch.lastDamageAt - pressed;
@@ -329,7 +401,34 @@ static void measure(Program* p, int keys, Run* run, double* laterKeys, double* k
         pump(&watch, nowMs() + kKeyTimeoutMs, damagedSince, &typed);
     }
     run->ok = true;
-    stop(pid);
+    stop(pid, 3000.0);
+}
+
+// The instructions the program runs from its start to its first damage, counted by callgrind,
+// which writes its totals (to outFile) when the program is ended there; NAN if it could not be
+// counted.
+static double countInstructions(Program* p, const char* outFile)
+{
+    char outOption[4096 + 64];
+    snprintf(outOption, sizeof outOption, "--callgrind-out-file=%s", outFile);
+    unlink(outFile);
+    char* argv[kMaxArgs + 4] = {"valgrind", "--tool=callgrind", "--quiet", outOption};
+    for (int i = 0; p->argv[i]; ++i)
+        argv[4 + i] = p->argv[i];
+    Watch watch;
+    const pid_t pid = launch(p->name, argv, kCountedTimeoutMs, &watch);
+    if (pid < 0)
+        return NAN;
+    stop(pid, 60000.0);
+    FILE* f = fopen(outFile, "r");
+    double total = NAN;
+    char line[256];
+    while (f && fgets(line, sizeof line, f))
+        if (sscanf(line, "totals: %lf", &total) == 1)
+            break;
+    if (f)
+        fclose(f);
+    return total;
 }
 
 static int compareDoubles(const void* a, const void* b)
@@ -347,13 +446,15 @@ static double median(double* values, int n)
 }
 
 typedef struct {
-    double map, paint, paintCpu, rss, pss, priv, firstKey, laterKeys, keyArea;
+    double map, paint, paintCpu, rss, pss, priv, firstKey, laterKeys, keyArea, instructions;
+    double privByKind[kMappingKinds], dirtyByKind[kMappingKinds];
     int runs;
 } Summary;
 
 static Summary summarise(Program* p, int runs)
 {
     double map[kMaxRuns], paint[kMaxRuns], paintCpu[kMaxRuns], rss[kMaxRuns], pss[kMaxRuns], priv[kMaxRuns], firstKey[kMaxRuns];
+    double byKind[kMappingKinds][kMaxRuns], dirtyByKind[kMappingKinds][kMaxRuns];
     int n = 0;
     for (int r = 0; r < runs; ++r) {
         const Run* run = &p->runs[r];
@@ -366,11 +467,20 @@ static Summary summarise(Program* p, int runs)
         pss[n] = run->pssKiB / 1024;
         priv[n] = run->privateKiB / 1024;
         firstKey[n] = run->firstKeyMs;
+        for (int k = 0; k < kMappingKinds; ++k) {
+            byKind[k][n] = run->privateByKindKiB[k] / 1024;
+            dirtyByKind[k][n] = run->dirtyByKindKiB[k] / 1024;
+        }
         ++n;
     }
     Summary s = {median(map, n),   median(paint, n),    median(paintCpu, n), median(rss, n),
                  median(pss, n),   median(priv, n),     median(firstKey, n),
-                 median(p->laterKeys, p->laterKeyCount), median(p->keyAreas, p->laterKeyCount), n};
+                 median(p->laterKeys, p->laterKeyCount), median(p->keyAreas, p->laterKeyCount),
+                 median(p->instructions, p->countedRuns), {0}, {0}, n};
+    for (int k = 0; k < kMappingKinds; ++k) {
+        s.privByKind[k] = median(byKind[k], n);
+        s.dirtyByKind[k] = median(dirtyByKind[k], n);
+    }
     return s;
 }
 
@@ -408,7 +518,7 @@ static bool parseProgram(Program* p, char* argument)
             return false;
     }
     int n = 0;
-    for (char* word = strtok(equals + 1, " "); word && n < 31; word = strtok(NULL, " "))
+    for (char* word = strtok(equals + 1, " "); word && n < kMaxArgs - 1; word = strtok(NULL, " "))
         p->argv[n++] = word;
     p->argv[n] = NULL;
     return n > 0;
@@ -441,41 +551,60 @@ static int xlibWindow(void)
     }
 }
 
-int main(int argc, char* argv[])
+typedef struct {
+    Program programs[kMaxPrograms];
+    int programCount, runs, keys, counted;
+    const char* reference;
+    const char* keep;
+} Options;
+
+// Reads the command line into options; false on a usage error, reported.
+static bool parseArguments(int argc, char* argv[], Options* o)
 {
-    static Program programs[kMaxPrograms];
-    int programCount = 0, runs = 10, keys = 8;
-    const char* reference = NULL;
+    o->runs = 10;
+    o->keys = 8;
+    o->counted = 3;
     for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--xlib-window"))
-            return xlibWindow();
         if (!strcmp(argv[i], "--runs") && i + 1 < argc)
-            runs = atoi(argv[++i]);
+            o->runs = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--keys") && i + 1 < argc)
-            keys = atoi(argv[++i]);
+            o->keys = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--counted") && i + 1 < argc)
+            o->counted = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--reference") && i + 1 < argc)
-            reference = argv[++i];
-        else if (programCount < kMaxPrograms && parseProgram(&programs[programCount], argv[i]))
-            ++programCount;
+            o->reference = argv[++i];
+        else if (!strcmp(argv[i], "--keep") && i + 1 < argc)
+            o->keep = argv[++i];
+        else if (o->programCount < kMaxPrograms && parseProgram(&o->programs[o->programCount], argv[i]))
+            ++o->programCount;
         else {
-            fprintf(stderr, "usage: %s [--runs N] [--keys N] [--reference NAME] NAME[@KEY]=COMMAND...\n", argv[0]);
-            return 2;
+            fprintf(stderr, "usage: %s [--runs N] [--keys N] [--counted N] [--keep DIR] [--reference NAME] NAME[@KEY]=COMMAND...\n",
+                    argv[0]);
+            return false;
         }
     }
-    if (programCount == 0 || runs < 1 || runs > kMaxRuns || keys < 2 || keys > kMaxKeys) {
-        fprintf(stderr, "%s: give programs, 1 to %d runs and 2 to %d keys\n", argv[0], kMaxRuns, kMaxKeys);
-        return 2;
+    if (o->programCount == 0 || o->runs < 1 || o->runs > kMaxRuns || o->keys < 2 || o->keys > kMaxKeys ||
+        o->counted < 0 || o->counted > kMaxRuns) {
+        fprintf(stderr, "%s: give programs, 1 to %d runs, 2 to %d keys and 0 to %d counted runs\n", argv[0], kMaxRuns,
+                kMaxKeys, kMaxRuns);
+        return false;
     }
+    return true;
+}
+
+// Opens $DISPLAY and watches every window on it for maps and damage; false if it cannot.
+static bool watchDisplay(const char* self)
+{
     display = XOpenDisplay(NULL);
     if (!display) {
-        fprintf(stderr, "%s: cannot open display\n", argv[0]);
-        return 1;
+        fprintf(stderr, "%s: cannot open display\n", self);
+        return false;
     }
     int major = 0, minor = 0, error = 0;
     if (!XDamageQueryExtension(display, &damageEventBase, &error) ||
         !XResQueryVersion(display, &major, &minor) || !XTestQueryExtension(display, &error, &error, &major, &minor)) {
-        fprintf(stderr, "%s: the display lacks DAMAGE, X-Resource or XTEST\n", argv[0]);
-        return 1;
+        fprintf(stderr, "%s: the display lacks DAMAGE, X-Resource or XTEST\n", self);
+        return false;
     }
     XSetErrorHandler(ignoreXError);
     root = DefaultRootWindow(display);
@@ -483,43 +612,77 @@ int main(int argc, char* argv[])
     // Damage on the root window reports drawing into every window on the screen.
     XDamageCreate(display, root, XDamageReportRawRectangles);
     signal(SIGPIPE, SIG_IGN);
+    return true;
+}
 
-    // One warm-up round fills the page cache and font caches; it is not counted.
-    for (int r = -1; r < runs; ++r) {
-        for (int i = 0; i < programCount; ++i) {
-            Program* p = &programs[i];
+// The timed rounds, each program once a round, after one warm-up round (it fills the page
+// cache and font caches; it is not counted); then the counted runs, also interleaved.
+static void runAll(Options* o)
+{
+    for (int r = -1; r < o->runs; ++r) {
+        for (int i = 0; i < o->programCount; ++i) {
+            Program* p = &o->programs[i];
             Run scratch;
             double later[kMaxKeys], areas[kMaxKeys];
             int laterCount = 0;
-            if (r < 0) {
+            if (r < 0)
                 measure(p, 2, &scratch, later, areas, &laterCount);
-            } else {
-                measure(p, keys, &p->runs[r], p->laterKeys, p->keyAreas, &p->laterKeyCount);
-            }
+            else
+                measure(p, o->keys, &p->runs[r], p->laterKeys, p->keyAreas, &p->laterKeyCount);
         }
-        fprintf(stderr, "\rrun %d of %d", r + 1, runs);
+        fprintf(stderr, "\rrun %d of %d", r + 1, o->runs);
     }
     fprintf(stderr, "\n");
+    if (o->counted == 0)
+        return;
+    char scratch[] = "/tmp/velmo-startup-XXXXXX";
+    if (!mkdtemp(scratch)) {
+        perror("mkdtemp");
+        return;
+    }
+    char outFile[4096];
+    for (int r = 0; r < o->counted; ++r) {
+        for (int i = 0; i < o->programCount; ++i) {
+            Program* p = &o->programs[i];
+            if (o->keep)
+                snprintf(outFile, sizeof outFile, "%s/%s.%d.callgrind", o->keep, p->name, r + 1);
+            else
+                snprintf(outFile, sizeof outFile, "%s/callgrind.out", scratch);
+            const double count = countInstructions(p, outFile);
+            if (!isnan(count))
+                p->instructions[p->countedRuns++] = count;
+        }
+        fprintf(stderr, "\rcounted run %d of %d", r + 1, o->counted);
+    }
+    fprintf(stderr, "\n");
+    snprintf(outFile, sizeof outFile, "%s/callgrind.out", scratch);
+    unlink(outFile);
+    rmdir(scratch);
+}
 
+static void printTables(const Options* o)
+{
     Summary summaries[kMaxPrograms];
     Summary ref = {0};
-    for (int i = 0; i < programCount; ++i) {
-        summaries[i] = summarise(&programs[i], runs);
-        if (reference && !strcmp(programs[i].name, reference))
+    for (int i = 0; i < o->programCount; ++i) {
+        summaries[i] = summarise((Program*)&o->programs[i], o->runs);
+        if (o->reference && !strcmp(o->programs[i].name, o->reference))
             ref = summaries[i];
     }
-    printf("Medians of %d runs, %d keys each (ratios to %s):\n\n", runs, keys, reference ? reference : "none");
+    printf("Medians of %d runs, %d keys each, instructions of %d counted runs (ratios to %s):\n\n", o->runs, o->keys,
+           o->counted, o->reference ? o->reference : "none");
     // PSS and private memory both depend on which other processes map the same
     // libraries at the time: compare programs within one run, RSS across runs.
     // The area repainted for a key: the bounding box of its damage, in thousands of pixels.
-    printf("| program | map | first paint | CPU to paint | RSS | PSS | private | first key → repaint | later keys → repaint | key repaint area | runs |\n");
-    printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
-    for (int i = 0; i < programCount; ++i) {
+    printf("| program | map | first paint | CPU to paint | instructions to paint | RSS | PSS | private | first key → repaint | later keys → repaint | key repaint area | runs |\n");
+    printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (int i = 0; i < o->programCount; ++i) {
         const Summary* s = &summaries[i];
-        printf("| %s |", programs[i].name);
+        printf("| %s |", o->programs[i].name);
         cell(s->map, "ms", ref.map, false);
         cell(s->paint, "ms", ref.paint, true);
         cell(s->paintCpu, "ms", ref.paintCpu, true);
+        cell(s->instructions / 1e6, "M", ref.instructions / 1e6, true);
         cell(s->rss, "MiB", ref.rss, false);
         cell(s->pss, "MiB", ref.pss, true);
         cell(s->priv, "MiB", ref.priv, true);
@@ -528,5 +691,34 @@ int main(int argc, char* argv[])
         cell(s->keyArea, "kpx", ref.keyArea, false);
         printf(" %d |\n", s->runs);
     }
+
+    // Clean private pages are file pages no other process maps at the time: a second
+    // instance shares them and the kernel may drop them; dirty ones are the process's own.
+    printf("\nPrivate memory by mapping, MiB (of which dirty):\n\n| program |");
+    for (int k = 0; k < kMappingKinds; ++k)
+        printf(" %s |", kMappingNames[k]);
+    printf("\n|---|");
+    for (int k = 0; k < kMappingKinds; ++k)
+        printf("---|");
+    printf("\n");
+    for (int i = 0; i < o->programCount; ++i) {
+        printf("| %s |", o->programs[i].name);
+        for (int k = 0; k < kMappingKinds; ++k)
+            printf(" %.2f (%.2f) |", summaries[i].privByKind[k], summaries[i].dirtyByKind[k]);
+        printf("\n");
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 2 && !strcmp(argv[1], "--xlib-window"))
+        return xlibWindow();
+    static Options options;
+    if (!parseArguments(argc, argv, &options))
+        return 2;
+    if (!watchDisplay(argv[0]))
+        return 1;
+    runAll(&options);
+    printTables(&options);
     return 0;
 }

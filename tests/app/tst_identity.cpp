@@ -6,12 +6,14 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <QWidget>
 #include <QtTest>
 
 #include <cstdint>
 
 #include "app/identity.h"
 #include "app/windowicon.h"
+#include "platform/preparedpicture.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ private slots:
     void highDpiButtons();
     void windowIcon_data();
     void windowIcon();
+    void windowIconAfterTheFirstFrame();
     void versionsAgree();
 };
 
@@ -146,68 +149,97 @@ void tst_Identity::pictures_data()
     QTest::addColumn<QSize>("size");
     const char* const buttons[] = {"plus", "minus", "multiply", "divide", "sqrt", "square", "power"};
     for (const char* name : buttons) {
-        QTest::addRow("%s", name) << QStringLiteral(":/buttons/%1.png").arg(name) << QSize(24, 24);
-        QTest::addRow("%s@2x", name) << QStringLiteral(":/buttons/%1@2x.png").arg(name) << QSize(48, 48);
+        QTest::addRow("%s", name) << QStringLiteral(":/buttons/%1.bmp").arg(name) << QSize(24, 24);
+        QTest::addRow("%s@2x", name) << QStringLiteral(":/buttons/%1@2x.bmp").arg(name) << QSize(48, 48);
     }
-    QTest::newRow("backspace") << QStringLiteral(":/buttons/backspace.png") << QSize(24, 16);
-    QTest::newRow("backspace@2x") << QStringLiteral(":/buttons/backspace@2x.png") << QSize(48, 32);
-    const int sizes[] = {16, 32, 48, 256};
-    for (std::size_t i = 0; i < std::size(sizes); ++i)
-        QTest::addRow("window icon %d", sizes[i]) << QString::fromLatin1(identity::kIconFiles[i])
-                                                 << QSize(sizes[i], sizes[i]);
+    QTest::newRow("backspace") << QStringLiteral(":/buttons/backspace.bmp") << QSize(24, 16);
+    QTest::newRow("backspace@2x") << QStringLiteral(":/buttons/backspace@2x.bmp") << QSize(48, 32);
+    for (int size : identity::kIconSizes)
+        QTest::addRow("window icon %d", size) << QStringLiteral(":/icons/calcvelmo-%1.bmp").arg(size)
+                                              << QSize(size, size);
 }
 
-// Every picture is in the program's resources at its size, on a transparent background,
-// and the same as the committed file it was compiled from.
+// The committed picture a prepared resource is made from, as the reader gives it.
+QImage committedPicture(const QString& resourcePath)
+{
+    const QString group = resourcePath.section('/', 1, 1);
+    const QString name = resourcePath.section('/', 2).replace(QLatin1String(".bmp"), QLatin1String(".png"));
+    QImage image = QImage(sourcePath(group == "icons" ? "assets/icons/" : "assets/buttons/") + name)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);  // the file reader takes 2 from a name in @2x
+    return image;
+}
+
+// Every picture is in the program's resources, prepared, at its size, on a transparent
+// background, and the same as the committed file it was made from.
 void tst_Identity::pictures()
 {
     QFETCH(QString, path);
     QFETCH(QSize, size);
 
-    const QImage image(path);
+    const QImage image = preparedpicture::fromResource(path);
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), size);
-    QVERIFY(image.hasAlphaChannel());
+    QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(size.width() - 1, 0)), 0);
-
-    const QString group = path.section('/', 1, 1), file = path.section('/', 2);
-    const QImage committed(sourcePath(group == "icons" ? "assets/icons/" : "assets/buttons/") + file);
-    QCOMPARE(image, committed);
+    QCOMPARE(image, committedPicture(path));
 }
 
-// On a screen of device pixel ratio 2 a button's icon draws from the @2x file, which QIcon
-// finds by its name beside the 1x file.
+// On a screen of device pixel ratio 2 a button's icon draws from its @2x picture; asked for
+// less than a picture's size, it gives that picture scaled down.
 void tst_Identity::highDpiButtons()
 {
     QCOMPARE(qApp->devicePixelRatio(), 2.0); // QT_SCALE_FACTOR=2, set by the test's environment
-    const QIcon icon(QStringLiteral(":/buttons/plus.png"));
-    const QPixmap pixmap = icon.pixmap(QSize(24, 24), 2.0);
-    QCOMPARE(pixmap.size(), QSize(48, 48));
-    QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32),
-             QImage(QStringLiteral(":/buttons/plus@2x.png")).convertToFormat(QImage::Format_ARGB32));
+    const QString oneX = QStringLiteral(":/buttons/plus.bmp"), twoX = QStringLiteral(":/buttons/plus@2x.bmp");
+    const QIcon icon = preparedpicture::icon({oneX, twoX});
+    QCOMPARE(icon.availableSizes(), QList<QSize>({{24, 24}, {48, 48}}));
+    const QPixmap dense = icon.pixmap(QSize(24, 24), 2.0);
+    QCOMPARE(dense.size(), QSize(48, 48));
+    QCOMPARE(dense.devicePixelRatio(), 2.0);
+    QImage denseImage = dense.toImage();
+    denseImage.setDevicePixelRatio(1);
+    QCOMPARE(denseImage, committedPicture(twoX));
+    QCOMPARE(icon.pixmap(QSize(24, 24), 1.0).toImage(), committedPicture(oneX));
+    QCOMPARE(icon.pixmap(QSize(36, 36), 1.0).size(), QSize(36, 36));
+    QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+    QCOMPARE(icon.pixmap(QSize(96, 96), 1.0).size(), QSize(48, 48));  // never scaled up
 }
 
 void tst_Identity::windowIcon_data()
 {
-    QTest::addColumn<int>("index");
-    for (int i = 0; i < int(identity::kIconFiles.size()); ++i)
-        QTest::addRow("%s", identity::kIconFiles[i]) << i;
+    QTest::addColumn<int>("size");
+    for (int size : identity::kIconSizes)
+        QTest::addRow("%d", size) << size;
 }
 
-// The window icon has a pixmap of each size, the same as the one its picture file gives.
+// The window icon has a picture of each size, the same as the committed file of that size.
 void tst_Identity::windowIcon()
 {
-    QFETCH(int, index);
+    QFETCH(int, size);
 
     const QIcon icon = windowicon::icon();
-    QCOMPARE(icon.availableSizes(), QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
-    const QSize size = icon.availableSizes().at(index);
-    const QImage fromFile = QPixmap::fromImage(QImage(QString::fromLatin1(identity::kIconFiles[index]))).toImage();
-    QCOMPARE(fromFile.size(), size);
-    const QImage shown = icon.pixmap(size, 1.0).toImage();
-    QCOMPARE(shown.format(), fromFile.format());
-    QCOMPARE(shown, fromFile);
+    QList<QSize> sizes;
+    for (int s : identity::kIconSizes)
+        sizes.append(QSize(s, s));
+    QCOMPARE(icon.availableSizes(), sizes);
+    const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage();
+    QCOMPARE(shown, committedPicture(QStringLiteral(":/icons/calcvelmo-%1.bmp").arg(size)));
+}
+
+// The application gets its window icon once the window has shown its first frame, not before.
+void tst_Identity::windowIconAfterTheFirstFrame()
+{
+    QGuiApplication::setWindowIcon(QIcon());
+    QWidget window;
+    window.winId();  // the native window, as the main window makes it in its constructor
+    windowicon::setAfterFirstFrame(window.windowHandle());
+    QCoreApplication::processEvents();
+    QVERIFY(QGuiApplication::windowIcon().isNull());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(QGuiApplication::windowIcon().availableSizes(), windowicon::icon().availableSizes());
+    QCOMPARE(window.windowIcon().availableSizes().size(), int(identity::kIconSizes.size()));
 }
 
 // The identity, the Windows resources and the metainfo are generated from the project version;

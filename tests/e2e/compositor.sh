@@ -19,7 +19,7 @@ trap 'kill "${app:-}" "${cm:-}" 2>/dev/null || true; bash "$xfixture" stop "$tmp
 fail() { echo "FAIL: $*"; exit 1; }
 
 # An X server without a window manager: the compositing manager is the only other client.
-bash "$xfixture" start "$tmp/x" 2600x1800 bare >/dev/null
+bash "$xfixture" start "$tmp/x" 2600x1800 --no-wm >/dev/null
 export DISPLAY=$(cat "$tmp/x/display")
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -74,7 +74,7 @@ for scale in 1 2; do
 done
 
 # The move: weston's X11 back end takes xdotool's pointer from an X server of its own.
-bash "$xfixture" start "$runtime/x" 1600x1200 bare >/dev/null
+bash "$xfixture" start "$runtime/x" 1600x1200 --no-wm >/dev/null
 export DISPLAY=$(cat "$runtime/x/display")
 compositor velmo-move --backend=x11-backend.so --use-pixman --debug --width=1400 --height=1000
 sleep 1

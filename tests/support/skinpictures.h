@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTransform>
 
+#include "platform/preparedpicture.h"
 #include "platform/windowregion.h"
 #include "ui/CoolForm.h"
 
@@ -72,9 +73,8 @@ inline QImage committedEdge(const QString& resource)
 // A skin resource as the program draws it: premultiplied, its alpha the edge coverage.
 inline QImage preparedPicture(const QString& resource)
 {
-    const QResource r(resource);
-    QImage image = TCoolForm::imageOfDib32(QByteArrayView(r.data(), r.size())).copy();
-    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = preparedpicture::fromResource(resource).copy();
+    image.setDevicePixelRatio(1);
     return image;
 }
 

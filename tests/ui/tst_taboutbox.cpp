@@ -17,6 +17,7 @@
 
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
+#include "platform/preparedpicture.h"
 #include "support/fakeservices.h"
 #include "support/recordingboxes.h"
 #include "support/scopedseparators.h"
@@ -213,9 +214,12 @@ void tst_TAboutBox::texts()
 
 void tst_TAboutBox::pictures()
 {
-    const QImage calculator(QStringLiteral(":/about/calculator.bmp"));
+    // The committed 16-colour picture, prepared by the build.
+    const QImage committed(QFINDTESTDATA("../../assets/about/calculator.bmp"));
+    QCOMPARE(committed.colorCount(), 16);
+    const QImage calculator = preparedpicture::fromResource(QStringLiteral(":/about/calculator.bmp"));
     QCOMPARE(calculator.size(), QSize(32, 32));
-    QCOMPARE(calculator.colorCount(), 16);
+    QCOMPARE(calculator, committed.convertToFormat(QImage::Format_RGB32));
 
     TAboutBox box(nullptr, services());
     const auto* background = control<QLabel>(box, "ImageAboutBox1");
@@ -475,10 +479,12 @@ void tst_TAboutBox::storedLinesFitTheMemo()
 // picture, not the 32-pixel one stretched and smoothed.
 void tst_TAboutBox::densePicture()
 {
-    const QImage dense(QStringLiteral(":/about/calculator@2x.bmp"));
+    const QImage dense = preparedpicture::fromResource(QStringLiteral(":/about/calculator@2x.bmp"));
     QCOMPARE(dense.size(), QSize(98, 98));
-    QCOMPARE(dense.colorCount(), 16);
-    QCOMPARE(dense.pixel(0, 97), QImage(QStringLiteral(":/about/calculator.bmp")).pixel(0, 31));
+    const QImage committed(QFINDTESTDATA("../../assets/about/calculator@2x.bmp"));
+    QCOMPARE(committed.colorCount(), 16);
+    QCOMPARE(dense.pixel(0, 97),
+             preparedpicture::fromResource(QStringLiteral(":/about/calculator.bmp")).pixel(0, 31));
 
     TAboutBox box(nullptr, services());
     if (box.devicePixelRatio() != 2)
@@ -492,7 +498,7 @@ void tst_TAboutBox::densePicture()
     // Over the keys every device pixel has a colour of the picture's palette:
     // none is a blend of two.
     const QImage shot = box.grab().toImage();
-    const QList<QRgb> palette = dense.colorTable();
+    const QList<QRgb> palette = committed.colorTable();
     const QRect keys(2 * 72 + 26, 2 * 32 + 38, 46, 46);
     for (int y = keys.top(); y <= keys.bottom(); ++y)
         for (int x = keys.left(); x <= keys.right(); ++x)

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "platform/preparedpicture.h"
 #include "platform/windowregion.h"
 #include "support/skinpictures.h"
 #include "ui/CoolForm.h"
@@ -80,8 +81,6 @@ private slots:
     void pictureVariant();
     void resourcePicturesAreTheCommittedOnes_data();
     void resourcePicturesAreTheCommittedOnes();
-    void imageOfDib32_data();
-    void imageOfDib32();
     void showsTheVariantOfItsScreenFactor();
     void atOtherScreenFactors_data();
     void atOtherScreenFactors();
@@ -259,51 +258,6 @@ void tst_TCoolForm::resourcePicturesAreTheCommittedOnes()
     // Each side's stairs, some 400 rows, are smoothed (the tabs' edges too).
     for (const int side : partial)
         QVERIFY2(side > 300 * ratio, qPrintable(QStringLiteral("%1 and %2").arg(partial[0]).arg(partial[1])));
-}
-
-void tst_TCoolForm::imageOfDib32_data()
-{
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<int>("address");  // of the data, modulo 4
-    QTest::addColumn<bool>("read");
-    const QResource resource(QStringLiteral(":/skin/skin.bmp"));
-    const QByteArray dib(reinterpret_cast<const char*>(resource.data()), resource.size());
-    const auto with = [&dib](qsizetype at, quint32 value) {
-        QByteArray d = dib;
-        qToLittleEndian(value, d.data() + at);
-        return d;
-    };
-    QTest::newRow("laid out by the build") << dib << 0 << true;
-    QTest::newRow("rows at an odd address") << dib << 1 << true;
-    QTest::newRow("last byte missing") << dib.chopped(1) << 0 << false;
-    QTest::newRow("headers cut") << dib.left(40) << 0 << false;
-    QTest::newRow("not a bitmap") << QByteArray(dib).replace(0, 2, "PK") << 0 << false;
-    QTest::newRow("rows from the bottom") << with(22, 400) << 0 << false;
-    QTest::newRow("24 bits") << with(28, 24) << 0 << false;
-    QTest::newRow("compressed") << with(30, 3) << 0 << false;
-    QTest::newRow("pixels beyond the data") << with(10, quint32(dib.size()) + 4) << 0 << false;
-    QTest::newRow("pixels inside the headers") << with(10, 20) << 0 << false;
-    QTest::newRow("width too large") << with(18, 0x40000000) << 0 << false;
-    QTest::newRow("height too large") << with(22, 0x80000000) << 0 << false;
-    QTest::newRow("committed 24-bit file") << [] {
-        QFile file(QFINDTESTDATA("../../assets/skin/skin.bmp"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }() << 0 << false;
-}
-
-void tst_TCoolForm::imageOfDib32()
-{
-    QFETCH(QByteArray, data);
-    QFETCH(int, address);
-    QFETCH(bool, read);
-    // An exact copy, so that reading past it is reading past the data.
-    std::vector<char> exact(std::size_t(address), '\0');
-    exact.insert(exact.end(), data.begin(), data.end());
-    const QImage image =
-        TCoolForm::imageOfDib32(QByteArrayView(exact.data() + address, qsizetype(exact.size()) - address));
-    QCOMPARE(!image.isNull(), read);
-    if (read)
-        QCOMPARE(image, QImage(QStringLiteral(":/skin/skin.bmp")).convertToFormat(QImage::Format_RGB32));
 }
 
 // Drawn from its source, the skin shows at its device pixels the picture of

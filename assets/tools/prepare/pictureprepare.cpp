@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// Lays a picture out in the prepared-picture layout (platform/preparedpicture.h), which the
+// program draws straight from its resources. With an edge coverage (the skin's), the picture
+// takes the coverage's alpha: where the coverage is opaque (the outline) the pixel is the
+// picture's; elsewhere it is the coverage's own, premultiplied (nothing outside the shape).
+//
+// Usage: velmo_picture_prepare <picture> [<edge coverage>] <output .bmp>
+#include <QFile>
+#include <QImage>
+#include <QRgb>
+
+#include <cstdio>
+
+#include "platform/preparedpicture.h"
+
+namespace {
+
+QImage withEdge(const QImage& picture, const QImage& edge)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage coverage = edge.convertToFormat(QImage::Format_ARGB32);
+    QImage out(rgb.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const auto* cover = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        auto* dest = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            dest[x] = qAlpha(cover[x]) == 255 ? 0xFF000000u | row[x] : qPremultiply(cover[x]);
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <picture> [<edge coverage>] <output .bmp>\n", argv[0]);
+        return 2;
+    }
+    QImage image(QString::fromLocal8Bit(argv[1]));
+    if (image.isNull()) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    if (argc == 4) {
+        const QImage edge(QString::fromLocal8Bit(argv[2]));
+        if (edge.size() != image.size()) {
+            std::fprintf(stderr, "cannot read %s, or its size is not the picture's\n", argv[2]);
+            return 1;
+        }
+        image = withEdge(image, edge);
+    }
+    const char* output = argv[argc - 1];
+    const QByteArray out = preparedpicture::layOut(image);
+    QFile file(QString::fromLocal8Bit(output));
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) {
+        std::fprintf(stderr, "cannot write %s\n", output);
+        return 1;
+    }
+    return 0;
+}
