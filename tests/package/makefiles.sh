@@ -31,7 +31,7 @@ while read -r input output line; do
     echo "ok after a change of $input, $output is made again"
 done <<'LIST'
 assets/skin/skin@2x.bmp ui/skin/skin@2x.bmp
-assets/icons/calcvelmo-32.png app/generated/windowiconpictures.cpp
+assets/icons/calcvelmo-32.png app/icons/calcvelmo-32.bmp
 help/index.htm bin/Orvane.chm
 packaging/calcvelmo.fr.1.in packaging/man/fr/calcvelmo.1.gz .\" changed
 engine/calculette.cpp bin/CalcVelmo

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QResource>
 #include <QtEndian>
@@ -174,7 +175,10 @@ void tst_TCoolForm::readMask2()
 void tst_TCoolForm::paintsAtNaturalSize()
 {
     SkinForm f;
-    const QImage skinPicture = f.skin->picture().toImage().convertToFormat(QImage::Format_RGB32);
+    // The picture over the widget's background: its edge pixels are partly transparent.
+    QImage skinPicture(f.skin->picture().size(), QImage::Format_RGB32);
+    skinPicture.fill(f.skin->palette().color(QPalette::Window));
+    QPainter(&skinPicture).drawPixmap(0, 0, f.skin->picture());
     QCOMPARE(skinPicture.size(), QSize(647, 400));
     QVERIFY(f.show());
     QImage shown = f.skin->grab().toImage().convertToFormat(QImage::Format_RGB32);
