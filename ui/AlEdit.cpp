@@ -44,11 +44,14 @@ qsizetype TAlignEdit::shownPartStart(qsizetype size, qsizetype caret, qsizetype 
     return std::clamp<qsizetype>(caret - length / 2, 0, last);
 }
 
+// QLineEdit cuts its text at 32767 characters by default: the part it lays out is shorter.
+// (Setting a larger limit at construction would lay the empty text out in the parent's font,
+// a font engine the display never draws with.)
+static_assert(TAlignEdit::kShownLength <= 32767);
+
 TAlignEdit::TAlignEdit(QWidget* parent) : QLineEdit(parent)
 {
     installAlignEditAccessibility();
-    // QLineEdit cuts text at 32767 characters by default; the display has no limit.
-    setMaxLength(std::numeric_limits<int>::max());
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(this, &QLineEdit::cursorPositionChanged, this, &TAlignEdit::partChanged);
     connect(this, &QLineEdit::selectionChanged, this, &TAlignEdit::partChanged);
