@@ -60,7 +60,8 @@ for name in "${cases[@]}"; do
     sleep 0.3
     xdotool type --delay 60 "12+3"
     xdotool key F1
-    help=$(wait_window "Aide de Calc Velmo") || {
+    # A deep file takes its time to be refused or read, longer under the sanitizers.
+    help=$(wait_window "Aide de Calc Velmo" 600) || {
         kill -0 "$pid" 2>/dev/null || fail "$name: the program ended at F1"
         fail "$name: no help window"
     }

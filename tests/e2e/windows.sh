@@ -2,9 +2,10 @@
 # Sourced by the end-to-end scripts: the program's windows as xdotool finds and drives them.
 # Each script defines fail() before it calls these.
 
-# wait_window NAME: prints the id of the first visible window of that exact name.
+# wait_window NAME [TENTHS]: prints the id of the first visible window of that exact name,
+# waited for TENTHS tenths of a second (15 s unless told).
 wait_window() {
-    for _ in $(seq 150); do
+    for _ in $(seq "${2:-150}"); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return; }
         sleep 0.1
     done
