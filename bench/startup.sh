@@ -4,16 +4,19 @@
 # same size, xcalc and whichever of galculator, SpeedCrunch and kcalc are installed, measured from
 # outside the programs on a private Xvfb without a window manager, in two sessions: one with no
 # session bus, and one with a private session bus, as a desktop has.
-# Usage: bash bench/startup.sh [--runs N] [--keys N] [--counted N] [path to CalcVelmo [more NAME=COMMAND]]
+# Usage: bash bench/startup.sh [--runs N] [--keys N] [--counted N] [--keep DIR] [path to CalcVelmo [more NAME=COMMAND]]
 #   --counted N   runs under callgrind per program and session, for the instruction counts (0: none)
+#   --keep DIR    keeps the counted runs' profiles in DIR/no-bus and DIR/bus, for callgrind_annotate
 set -euo pipefail
 cd "$(dirname "$0")/.."
 args=()
 program=
+keep=
 extra=()
 while [ $# -gt 0 ]; do
   case $1 in
     --runs|--keys|--counted) args+=("$1" "$2"); shift 2 ;;
+    --keep) keep=$(realpath -m "$2"); shift 2 ;;
     *=*) extra+=("$1"); shift ;;
     *) program=$1; shift ;;
   esac
@@ -56,13 +59,16 @@ bash scripts/xfixture.sh start "$tmp/x" --no-wm >/dev/null
 export XDG_RUNTIME_DIR=$tmp/runtime HOME=$tmp/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
-measure() {
-  bash scripts/xfixture.sh run "$tmp/x" "$tools/velmo-startup" ${args[@]+"${args[@]}"} --reference "bare Qt" "${programs[@]}"
+measure() { # session name
+  local kept=()
+  [ -z "$keep" ] || { mkdir -p "$keep/$1"; kept=(--keep "$keep/$1"); }
+  bash scripts/xfixture.sh run "$tmp/x" "$tools/velmo-startup" ${args[@]+"${args[@]}"} ${kept[@]+"${kept[@]}"} \
+    --reference "bare Qt" "${programs[@]}"
 }
 
 echo "## No session bus"
 echo
-measure
+measure no-bus
 
 # A desktop's session bus: the toolkit asks it for the accessibility bus and the portal.
 dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$tmp/bus.address" 4>"$tmp/bus.pid"
@@ -72,4 +78,4 @@ export DBUS_SESSION_BUS_ADDRESS
 echo
 echo "## A private session bus"
 echo
-measure
+measure bus
