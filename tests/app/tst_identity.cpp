@@ -113,22 +113,23 @@ void tst_Identity::icoImages()
 
     QImageReader reader(sourcePath("app/CalcVelmo.ico"));
     QVERIFY(reader.jumpToImage(index));
-    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+    const QImage read = reader.read();
+    const QImage image = read.convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
     const QImage picture = QImage(sourcePath("assets/icons/calcvelmo-") + QString::number(size) + ".png")
                                .convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(picture.size(), image.size());
 
+    if (bits == 32) {
+        // Compared premultiplied: the reader may premultiply, and going back rounds.
+        QCOMPARE(read.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        return;
+    }
     qint64 error = 0, opaque = 0;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const QRgb got = image.pixel(x, y), want = picture.pixel(x, y);
-            if (bits == 32) {
-                QCOMPARE(qAlpha(got), qAlpha(want));
-                if (qAlpha(want) > 0)
-                    QCOMPARE(got, want);
-                continue;
-            }
             QCOMPARE(qAlpha(got), qAlpha(want) >= 128 ? 255 : 0);
             if (qAlpha(got)) {
                 ++opaque;
@@ -136,11 +137,9 @@ void tst_Identity::icoImages()
                          + qAbs(qBlue(got) - qBlue(want));
             }
         }
-    if (bits < 32) {
-        // Mean error over the three channels: 16 colours blur the gradient, 256 keep it nearly whole.
-        const double mean = double(error) / double(opaque);
-        QVERIFY2(mean <= (bits == 4 ? 12.0 : 3.0), qPrintable(QString::number(mean)));
-    }
+    // Mean error over the three channels: 16 colours blur the gradient, 256 keep it nearly whole.
+    const double mean = double(error) / double(opaque);
+    QVERIFY2(mean <= (bits == 4 ? 12.0 : 3.0), qPrintable(QString::number(mean)));
 }
 
 void tst_Identity::pictures_data()
