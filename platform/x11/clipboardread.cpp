@@ -18,7 +18,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <qguiapplication_platform.h>
+
+#include "platform/x11/toolkitdisplay.h"
 
 namespace {
 
@@ -299,19 +300,16 @@ void ClipboardTextRead::deliver(Outcome outcome, const QString& text)
     emit finished(outcome, text);
 }
 
-// Xlib's names (None, Status, Bool...) kept away from everything above.
-#include <X11/Xlib.h>
-
 namespace {
 
 std::string toolkitDisplay()
 {
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        if (Display* display = x11->display())
-            return DisplayString(display);
+    std::string display = x11::toolkitDisplayName();
+    if (display.empty()) {
+        const char* env = std::getenv("DISPLAY");
+        display = env ? env : "";
     }
-    const char* env = std::getenv("DISPLAY");
-    return env ? env : "";
+    return display;
 }
 
 } // namespace

@@ -2,11 +2,8 @@
 // _NET_REQUEST_FRAME_EXTENTS and the PropertyNotify that answers it, on a connection of our own.
 #include "platform/x11/frameextents.h"
 
-#include <QGuiApplication>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -17,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/x11/toolkitdisplay.h"
 
 namespace {
 
@@ -36,10 +35,10 @@ struct Disconnect {
 xcb_connection_t* ownConnection()
 {
     static const std::unique_ptr<xcb_connection_t, Disconnect> connection([]() -> xcb_connection_t* {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11 || !x11->display())
+        const std::string display = x11::toolkitDisplayName();
+        if (display.empty())
             return nullptr;
-        xcb_connection_t* opened = xcb_connect(XDisplayString(x11->display()), nullptr);
+        xcb_connection_t* opened = xcb_connect(display.c_str(), nullptr);
         if (xcb_connection_has_error(opened)) {
             xcb_disconnect(opened);
             return nullptr;
