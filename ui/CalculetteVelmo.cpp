@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -80,7 +81,11 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     , m_calc(*this, *this, m_clipboard, services.boxes)
 {
     installAccessibleRoles();
-    setUpForm(this, [this] { m_ui->setupUi(this); });
+    // The controls are made in the display's font: the display lays its empty text out when it
+    // is made, and no control draws with the form's own font.
+    QFont displayFont(QStringLiteral("Tahoma"));
+    displayFont.setPixelSize(16);
+    setUpForm(this, [this] { m_ui->setupUi(this); }, displayFont);
     // Labels size themselves to their text, growing from their left edge.
     m_ui->LabelDecimales->adjustSize();
     for (QToolButton* speedButton : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))

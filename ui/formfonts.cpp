@@ -23,15 +23,20 @@ void applyPixelSize(QWidget* widget)
 // Watches the properties a form's set-up gives, for as long as it lives.
 class PixelSizeWatch : public QObject {
 public:
-    explicit PixelSizeWatch(QWidget* form) : m_form(form), m_applicationFont(QApplication::font())
+    PixelSizeWatch(QWidget* form, const std::optional<QFont>& controlsFont)
+        : m_form(form), m_controlsFont(controlsFont), m_applicationFont(QApplication::font())
     {
+        if (m_controlsFont)
+            QApplication::setFont(*m_controlsFont);
         qApp->installEventFilter(this);
     }
 
     ~PixelSizeWatch() override
     {
         qApp->removeEventFilter(this);
-        if (m_applicationFontChanged)
+        if (m_formFont)
+            m_form->setFont(*m_formFont);
+        if (m_controlsFont || m_applicationFontChanged)
             QApplication::setFont(m_applicationFont);
     }
 
@@ -45,24 +50,31 @@ public:
             return false;
         applyPixelSize(widget);
         if (widget == m_form) {
-            QApplication::setFont(widget->font());
-            m_applicationFontChanged = true;
+            if (m_controlsFont) {
+                m_formFont = widget->font();
+                widget->setFont(*m_controlsFont);
+            } else {
+                QApplication::setFont(widget->font());
+                m_applicationFontChanged = true;
+            }
         }
         return false;
     }
 
 private:
     QWidget* m_form;
+    std::optional<QFont> m_controlsFont;
+    std::optional<QFont> m_formFont; // the form's own, given back when setup ends
     QFont m_applicationFont;
     bool m_applicationFontChanged = false;
 };
 
 } // namespace
 
-void setUpForm(QWidget* form, const std::function<void()>& setup)
+void setUpForm(QWidget* form, const std::function<void()>& setup, const std::optional<QFont>& controlsFont)
 {
     {
-        const PixelSizeWatch watch(form);
+        const PixelSizeWatch watch(form, controlsFont);
         setup();
     }
     // A font set after its size (or a size set before the watch) takes the size now.
