@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 #include "engine/fpenv.h"
 #include "engine/separators.h"
@@ -37,6 +38,7 @@ private slots:
 
     void controls_data();
     void controls();
+    void formAndApplicationKeepTheirFonts();
     void onlyTheDisplayTakesFocus();
     void accessibleNames();
     void displaySettings();
@@ -85,11 +87,13 @@ private:
     FakeFigures m_figures;
     RecordingWebPages m_webPages;
     std::unique_ptr<TCalculetteMain> m_window;
+    QFont m_applicationFont;
 };
 
 void tst_TCalculetteMain::initTestCase()
 {
     fpu::initialise();
+    m_applicationFont = QApplication::font();
 }
 
 void tst_TCalculetteMain::init()
@@ -160,6 +164,22 @@ void tst_TCalculetteMain::controls()
     QCOMPARE(m_window->size(), QSize(648, 400));
     QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Calc Velmo"));
+}
+
+// The controls are made in the display's font; afterwards the form has its own font again, the
+// application its own, and each control the font the form gives it, bold or not.
+void tst_TCalculetteMain::formAndApplicationKeepTheirFonts()
+{
+    QCOMPARE(m_window->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(m_window->font().pixelSize(), 11);
+    QCOMPARE(QApplication::font(), m_applicationFont);
+    for (const auto& [name, bold] : {std::pair{"Button1", true}, {"VirguleButton", false}, {"Ecran", false},
+                                     {"LabelDecimales", false}, {"NombrePiButton", false}}) {
+        QWidget* w = m_window->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY(w);
+        QCOMPARE(w->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(w->font().bold(), bold);
+    }
 }
 
 void tst_TCalculetteMain::onlyTheDisplayTakesFocus()
