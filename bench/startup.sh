@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Start-up, memory and key latency of CalcVelmo beside a bare Xlib window, a bare Qt window of the
-# same size, xcalc and whichever of galculator, SpeedCrunch and kcalc are installed, measured from
+# same size (in the toolkit's font, and in the calculator's five fonts), xcalc and whichever of
+# galculator, SpeedCrunch and kcalc are installed, measured from
 # outside the programs on a private Xvfb without a window manager, in two sessions: one with no
 # session bus, and one with a private session bus, as a desktop has.
 # Usage: bash bench/startup.sh [--runs N] [--keys N] [--counted N] [--keep DIR] [path to CalcVelmo [more NAME=COMMAND]]
@@ -37,6 +38,7 @@ cmake --build "$tools" >/dev/null
 programs=(
   "bare Xlib=$tools/velmo-startup --xlib-window"
   "bare Qt=$tools/velmo-bare-qt"
+  "bare Qt, five fonts=$tools/velmo-bare-qt --form-fonts"
   "CalcVelmo=$program"
   "xcalc=xcalc"
 )
