@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Start-up, memory and key latency of CalcVelmo beside a bare Xlib window, a bare Qt window of the
 # same size (in the toolkit's font, and in the calculator's five fonts), xcalc and whichever of
-# galculator, SpeedCrunch and kcalc are installed, measured from
-# outside the programs on a private Xvfb without a window manager, in two sessions: one with no
-# session bus, and one with a private session bus, as a desktop has.
+# galculator, SpeedCrunch and kcalc are installed, measured from outside the programs on a private
+# Xvfb without a window manager, in two sessions: one with no session bus, and one with a private
+# session bus, as a desktop has.
 # Usage: bash bench/startup.sh [--runs N] [--keys N] [--counted N] [--keep DIR] [path to CalcVelmo [more NAME=COMMAND]]
 #   --counted N   runs under callgrind per program and session, for the instruction counts (0: none)
 #   --keep DIR    keeps the counted runs' profiles in DIR/no-bus and DIR/bus, for callgrind_annotate
