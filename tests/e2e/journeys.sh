@@ -181,9 +181,13 @@ journey() {
     main_window_at "$home_x" "$home_y"
 
     step="help by F1"
+    # F1 goes to the window with the focus: typed once the window manager has given the focus
+    # back to the calculator after the about box. The viewer may take a while with every row
+    # and the rest of the suite running at once.
     xdotool windowactivate --sync "$win" 2>/dev/null || true
+    for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break; sleep 0.1; done
     xdotool key F1
-    box=$(wait_window "Aide de Calc Velmo")
+    box=$(wait_window "Aide de Calc Velmo" 300)
     settle "$box"
     local first_size="" size=""
     first_size=$(check beside "$box" "$scale" "$win") || true
@@ -192,7 +196,7 @@ journey() {
 
     step='help by "Aide"'
     click "$win" 179 355
-    box=$(wait_window "Aide de Calc Velmo")
+    box=$(wait_window "Aide de Calc Velmo" 300)
     settle "$box"
     size=$(check beside "$box" "$scale" "$win") || true
     if [ -n "$first_size" ] && [ -n "$size" ] && [ "$size" != "$first_size" ]; then
