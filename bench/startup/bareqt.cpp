@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -49,12 +50,12 @@ int main(int argc, char* argv[])
 {
     const bool formFonts = argc > 1 && std::strcmp(argv[1], "--form-fonts") == 0;
     QApplication app(argc, argv);
-    if (formFonts)
+    if (formFonts) {
         registerFormFaces();
-    // The line edit lays its empty text out in the application's font and its parent's when it
-    // is made.
-    if (formFonts)
+        // The line edit lays its empty text out in the application's font and its parent's
+        // when it is made.
         QApplication::setFont(tahoma(16));
+    }
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare Qt"));
     window.setFixedSize(648, 400);
