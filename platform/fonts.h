@@ -2,8 +2,8 @@
 // The Windows faces the forms name ("Tahoma", "MS Sans Serif"), made available on Linux.
 #pragma once
 
-// Registers Wine's metric-compatible Tahoma (its regular face, emboldened for
-// bold text) and MS Sans Serif when the system has no such families, and
-// substitutes DejaVu Sans where neither exists.
-// Call after QApplication exists.
+// Makes Wine's metric-compatible Tahoma (its regular face, emboldened for bold text) and
+// MS Sans Serif available when the system has no such families, from the build's description
+// of their files while the files are unchanged, and substitutes DejaVu Sans where neither
+// exists. Call after QApplication exists and before any font is used.
 void loadDesktopFonts();

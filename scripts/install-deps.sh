@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  libchm-dev libchm-bin fp-utils
+  libchm-dev libchm-bin fp-utils libfontconfig-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxext-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libwayland-dev
   weston qt6-wayland xcompmgr

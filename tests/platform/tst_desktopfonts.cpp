@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// Tests of the desktop faces: the build's description of each file is fontconfig's own reading
+// of it, the forms' families resolve to Wine's files, and they stay when the toolkit empties
+// fontconfig's application fonts.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QRawFont>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <fontconfig/fontconfig.h>
+
+#include <sys/stat.h>
+
+#include "platform/desktopfaces.h"
+#include "platform/fonts.h"
+#include "platform/preparedface.h"
+
+namespace {
+
+int applicationFacesOf(const char* file)
+{
+    int held = 0;
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &name) == FcResultMatch &&
+            FcStrCmp(name, reinterpret_cast<const FcChar8*>(file)) == 0)
+            ++held;
+    }
+    return held;
+}
+
+} // namespace
+
+class tst_DesktopFonts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void preparedFacesAreFontconfigsReading();
+    void formFamiliesResolve_data();
+    void formFamiliesResolve();
+    void facesStayWhenTheToolkitInvalidates();
+    void changedFileIsNotPrepared();
+};
+
+void tst_DesktopFonts::initTestCase()
+{
+    loadDesktopFonts();
+}
+
+void tst_DesktopFonts::preparedFacesAreFontconfigsReading()
+{
+    if (preparedface::kFaceCount == 0)
+        QSKIP("fonts-wine was missing when the program was built");
+    for (int i = 0; i < preparedface::kFaceCount; ++i) {
+        const preparedface::Face& face = preparedface::kFaces[i];
+        QVERIFY2(preparedface::fileMatches(face), face.file);
+        int count = 0;
+        FcPattern* read = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.file), 0, nullptr, &count);
+        FcPattern* prepared = preparedface::pattern(face);
+        QVERIFY(read != nullptr);
+        QVERIFY(prepared != nullptr);
+        const bool equal = FcPatternEqual(read, prepared);
+        if (!equal) {
+            FcPatternPrint(read);
+            FcPatternPrint(prepared);
+        }
+        FcPatternDestroy(read);
+        FcPatternDestroy(prepared);
+        QVERIFY2(equal, face.file);
+    }
+}
+
+void tst_DesktopFonts::formFamiliesResolve_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("Tahoma 11 px") << "Tahoma" << 11 << false;
+    QTest::newRow("Tahoma 16 px bold") << "Tahoma" << 16 << true;
+    QTest::newRow("MS Sans Serif 11 px") << "MS Sans Serif" << 11 << false;
+}
+
+void tst_DesktopFonts::formFamiliesResolve()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    QCOMPARE(QFontInfo(font).family(), family);
+    QVERIFY(QFontDatabase::families().contains(family));
+    // An engine is made from the face's file.
+    const QRawFont raw = QRawFont::fromFont(font);
+    QVERIFY(raw.isValid());
+    QCOMPARE(raw.familyName(), family);
+}
+
+void tst_DesktopFonts::facesStayWhenTheToolkitInvalidates()
+{
+    // Adding and removing an application font make the toolkit empty fontconfig's
+    // application fonts twice; a change signal of its own must not add a face twice.
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    QVERIFY(id >= 0);
+    QVERIFY(QFontDatabase::removeApplicationFont(id));
+    emit qApp->fontDatabaseChanged();
+    for (const desktopfaces::Face& face : desktopfaces::kFaces) {
+        const QString family = QString::fromLatin1(face.family);
+        QVERIFY2(QFontDatabase::families().contains(family), face.family);
+        QFont font(family);
+        font.setPixelSize(11);
+        QCOMPARE(QFontInfo(font).family(), family);
+        const std::string file = desktopfaces::path(face);
+        if (preparedface::find(file.c_str()) != nullptr)
+            QCOMPARE(applicationFacesOf(file.c_str()), 1);
+    }
+}
+
+void tst_DesktopFonts::changedFileIsNotPrepared()
+{
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("not the font the build read");
+    file.flush();
+    struct stat status {};
+    QVERIFY(stat(file.fileName().toLocal8Bit().constData(), &status) == 0);
+    const QByteArray path = file.fileName().toLocal8Bit();
+
+    const preparedface::Face same{path.constData(), status.st_size, status.st_mtime, nullptr, 0};
+    const preparedface::Face larger{path.constData(), status.st_size + 1, status.st_mtime, nullptr, 0};
+    const preparedface::Face older{path.constData(), status.st_size, status.st_mtime - 1, nullptr, 0};
+    const preparedface::Face missing{"/nonexistent/tahoma.ttf", status.st_size, status.st_mtime, nullptr, 0};
+    QVERIFY(preparedface::fileMatches(same));
+    QVERIFY(!preparedface::fileMatches(larger));
+    QVERIFY(!preparedface::fileMatches(older));
+    QVERIFY(!preparedface::fileMatches(missing));
+}
+
+QTEST_MAIN(tst_DesktopFonts)
+#include "tst_desktopfonts.moc"
