@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/desktopfaces.h"
-#include "platform/preparedface.h"
+#include "platform/preparedfont.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ FcFontSet* applicationFonts()
 // A desktop face and the build's description of its file.
 struct Prepared {
     const desktopfaces::Face* face;
-    const preparedface::Face* description;
+    const preparedfont::Face* description;
 };
 
 // Adds the prepared faces to fontconfig's application fonts, those it holds already apart; gives
@@ -65,7 +65,7 @@ std::vector<const desktopfaces::Face*> addPrepared(const std::vector<Prepared>& 
         }
         if (held)
             continue;
-        FcPattern* pattern = fonts == nullptr ? nullptr : preparedface::pattern(*prepared.description);
+        FcPattern* pattern = fonts == nullptr ? nullptr : preparedfont::pattern(*prepared.description);
         if (pattern == nullptr || !FcFontSetAdd(fonts, pattern)) {
             if (pattern != nullptr)
                 FcPatternDestroy(pattern);
@@ -88,8 +88,8 @@ void loadDesktopFonts()
         const desktopfaces::Face& face = desktopfaces::kFaces[i];
         if (system[i])
             continue;
-        const preparedface::Face* description = preparedface::find(desktopfaces::path(face).c_str());
-        if (description != nullptr && preparedface::fileMatches(*description))
+        const preparedfont::Face* description = preparedfont::find(desktopfaces::path(face).c_str());
+        if (description != nullptr && preparedfont::fileMatches(*description))
             prepared.push_back({&face, description});
         else
             unprepared.push_back(&face);

@@ -15,7 +15,7 @@
 
 #include "platform/desktopfaces.h"
 #include "platform/fonts.h"
-#include "platform/preparedface.h"
+#include "platform/preparedfont.h"
 
 namespace {
 
@@ -53,14 +53,14 @@ void tst_DesktopFonts::initTestCase()
 
 void tst_DesktopFonts::preparedFacesAreFontconfigsReading()
 {
-    if (preparedface::kFaceCount == 0)
+    if (preparedfont::kFaceCount == 0)
         QSKIP("fonts-wine was missing when the program was built");
-    for (int i = 0; i < preparedface::kFaceCount; ++i) {
-        const preparedface::Face& face = preparedface::kFaces[i];
-        QVERIFY2(preparedface::fileMatches(face), face.file);
+    for (int i = 0; i < preparedfont::kFaceCount; ++i) {
+        const preparedfont::Face& face = preparedfont::kFaces[i];
+        QVERIFY2(preparedfont::fileMatches(face), face.file);
         int count = 0;
         FcPattern* read = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.file), 0, nullptr, &count);
-        FcPattern* prepared = preparedface::pattern(face);
+        FcPattern* prepared = preparedfont::pattern(face);
         QVERIFY(read != nullptr);
         QVERIFY(prepared != nullptr);
         const bool equal = FcPatternEqual(read, prepared);
@@ -116,7 +116,7 @@ void tst_DesktopFonts::facesStayWhenTheToolkitInvalidates()
         font.setPixelSize(11);
         QCOMPARE(QFontInfo(font).family(), family);
         const std::string file = desktopfaces::path(face);
-        if (preparedface::find(file.c_str()) != nullptr)
+        if (preparedfont::find(file.c_str()) != nullptr)
             QCOMPARE(applicationFacesOf(file.c_str()), 1);
     }
 }
@@ -131,14 +131,14 @@ void tst_DesktopFonts::changedFileIsNotPrepared()
     QVERIFY(stat(file.fileName().toLocal8Bit().constData(), &status) == 0);
     const QByteArray path = file.fileName().toLocal8Bit();
 
-    const preparedface::Face same{path.constData(), status.st_size, status.st_mtime, nullptr, 0};
-    const preparedface::Face larger{path.constData(), status.st_size + 1, status.st_mtime, nullptr, 0};
-    const preparedface::Face older{path.constData(), status.st_size, status.st_mtime - 1, nullptr, 0};
-    const preparedface::Face missing{"/nonexistent/tahoma.ttf", status.st_size, status.st_mtime, nullptr, 0};
-    QVERIFY(preparedface::fileMatches(same));
-    QVERIFY(!preparedface::fileMatches(larger));
-    QVERIFY(!preparedface::fileMatches(older));
-    QVERIFY(!preparedface::fileMatches(missing));
+    const preparedfont::Face same{path.constData(), status.st_size, status.st_mtime, nullptr, 0};
+    const preparedfont::Face larger{path.constData(), status.st_size + 1, status.st_mtime, nullptr, 0};
+    const preparedfont::Face older{path.constData(), status.st_size, status.st_mtime - 1, nullptr, 0};
+    const preparedfont::Face missing{"/nonexistent/tahoma.ttf", status.st_size, status.st_mtime, nullptr, 0};
+    QVERIFY(preparedfont::fileMatches(same));
+    QVERIFY(!preparedfont::fileMatches(larger));
+    QVERIFY(!preparedfont::fileMatches(older));
+    QVERIFY(!preparedfont::fileMatches(missing));
 }
 
 QTEST_MAIN(tst_DesktopFonts)

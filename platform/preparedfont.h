@@ -7,7 +7,7 @@
 
 #include <sys/types.h>
 
-namespace preparedface {
+namespace preparedfont {
 
 // One value of a pattern's object. number holds an integer, a double or a bool, and a range's
 // first value (end its last); text a string; for a charset, count pairs of first and last
@@ -45,4 +45,4 @@ bool fileMatches(const Face& face);
 // A new pattern with the face's values, or null when fontconfig cannot make one.
 FcPattern* pattern(const Face& face);
 
-} // namespace preparedface
+} // namespace preparedfont

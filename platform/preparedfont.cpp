@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Prepared faces made into fontconfig patterns.
-#include "platform/preparedface.h"
+#include "platform/preparedfont.h"
 
 #include <cstring>
 
 #include <sys/stat.h>
 
-namespace preparedface {
+namespace preparedfont {
 
 namespace {
 
@@ -90,4 +90,4 @@ FcPattern* pattern(const Face& face)
     return made;
 }
 
-} // namespace preparedface
+} // namespace preparedfont
