@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The CHM reader: a check of everything chmlib trusts in the file, then chmlib behind RAII.
+// The CHM reader: a check of everything chmlib trusts in the file, then chmlib, opened on
+// first use, behind RAII.
 #include "platform/chmfile.h"
 
 #include <chm_lib.h>
@@ -12,7 +13,31 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sharedlibrary.h"
+
 namespace {
+
+// The chmlib functions the reader calls.
+struct ChmFunctions {
+    decltype(&::chm_open) open;
+    decltype(&::chm_close) close;
+    decltype(&::chm_enumerate) enumerate;
+    decltype(&::chm_resolve_object) resolveObject;
+    decltype(&::chm_retrieve_object) retrieveObject;
+};
+
+bool bindChm(SymbolBinder& bind, ChmFunctions& f)
+{
+    return bind(f.open, "chm_open") && bind(f.close, "chm_close") && bind(f.enumerate, "chm_enumerate") &&
+           bind(f.resolveObject, "chm_resolve_object") && bind(f.retrieveObject, "chm_retrieve_object");
+}
+
+// chmlib, or nullptr when it cannot be loaded. An open file implies a table.
+const ChmFunctions* chmlib()
+{
+    static SharedLibrary<ChmFunctions> library(VELMO_CHM_SONAME, bindChm);
+    return library.functions();
+}
 
 std::uint32_t le32(const unsigned char* p) noexcept
 {
@@ -455,13 +480,14 @@ bool structureIsSound(int fd, std::uint64_t fileSize)
 
 std::optional<std::string> readObject(chmFile* file, const char* path)
 {
+    const ChmFunctions& chm = *chmlib();
     chmUnitInfo info{};
-    if (chm_resolve_object(file, path, &info) != CHM_RESOLVE_SUCCESS ||
+    if (chm.resolveObject(file, path, &info) != CHM_RESOLVE_SUCCESS ||
         info.length > ChmFile::kMaxObjectSize)
         return std::nullopt;
     std::string bytes(std::size_t(info.length), '\0');
     if (info.length != 0 &&
-        chm_retrieve_object(file, &info, reinterpret_cast<unsigned char*>(bytes.data()), 0,
+        chm.retrieveObject(file, &info, reinterpret_cast<unsigned char*>(bytes.data()), 0,
                             LONGINT64(info.length)) != LONGINT64(info.length))
         return std::nullopt;
     return bytes;
@@ -494,7 +520,7 @@ bool endsWithNoCase(std::string_view s, std::string_view suffix)
 
 void ChmFile::Closer::operator()(chmFile* file) const noexcept
 {
-    chm_close(file);
+    chmlib()->close(file);
 }
 
 ChmFile::ChmFile() noexcept = default;
@@ -524,21 +550,27 @@ ChmFile::ChmFile(const std::string& path)
     m_failure = Failure::Damaged;
     if (!structureIsSound(fd.get(), std::uint64_t(st.st_size)))
         return;
+    // Without chmlib a sound file still cannot be read.
+    const ChmFunctions* chm = chmlib();
+    if (chm == nullptr) {
+        m_failure = Failure::Unreadable;
+        return;
+    }
     // chmlib opens a path of its own: the descriptor's, so that it reads the
     // very file checked above even if the path is replaced meanwhile. Without
     // /proc, the path itself, if it still names that file.
     const std::string checked = "/proc/self/fd/" + std::to_string(fd.get());
-    std::unique_ptr<chmFile, Closer> file(chm_open(checked.c_str()));
+    std::unique_ptr<chmFile, Closer> file(chm->open(checked.c_str()));
     struct stat now {};
     if (!file && ::stat(checked.c_str(), &now) != 0 && ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
         now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-        file.reset(chm_open(path.c_str()));
+        file.reset(chm->open(path.c_str()));
     if (!file)
         return;
     std::vector<std::string> objects;
     constexpr int kAllFiles =
         CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_META | CHM_ENUMERATE_SPECIAL | CHM_ENUMERATE_FILES;
-    if (!chm_enumerate(file.get(), kAllFiles, collectPath, &objects))
+    if (!chm->enumerate(file.get(), kAllFiles, collectPath, &objects))
         return;
     m_file = std::move(file);
     m_objects = std::move(objects);

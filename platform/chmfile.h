@@ -16,14 +16,15 @@ struct chmFile;
 // and failure() tells why; an object that cannot be read in full gives no data.
 // chmlib trusts the file's headers, directory and compression settings, so all
 // of them are checked before chmlib sees the file. Opening never blocks on a
-// named pipe or a device. Nothing here throws but std::bad_alloc.
+// named pipe or a device. chmlib itself is loaded when the first sound file is
+// opened; without it the file is Unreadable. Nothing here throws but std::bad_alloc.
 class ChmFile {
 public:
     enum class Failure {
         None,       // open
         Missing,    // no file at the path
         NotAFile,   // a directory, a pipe, a device...
-        Unreadable, // the file exists but cannot be opened or read
+        Unreadable, // the file exists but cannot be opened or read, or chmlib is missing
         Damaged,    // not a sound CHM file
     };
 

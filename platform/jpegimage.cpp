@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// libjpeg decoding into a QImage, with an error manager that long-jumps out of libjpeg.
+// libjpeg decoding into a QImage, with an error manager that long-jumps out of libjpeg;
+// libjpeg is opened on the first picture.
 #include "platform/jpegimage.h"
 
 #include <algorithm>
@@ -8,7 +9,37 @@
 
 #include <jpeglib.h>
 
+#include "platform/sharedlibrary.h"
+
 namespace {
+
+// The libjpeg functions the decoder calls (jpeg_create_decompress is a macro over
+// jpeg_CreateDecompress).
+struct JpegFunctions {
+    decltype(&::jpeg_std_error) stdError;
+    decltype(&::jpeg_CreateDecompress) createDecompress;
+    decltype(&::jpeg_mem_src) memSrc;
+    decltype(&::jpeg_read_header) readHeader;
+    decltype(&::jpeg_start_decompress) startDecompress;
+    decltype(&::jpeg_read_scanlines) readScanlines;
+    decltype(&::jpeg_finish_decompress) finishDecompress;
+    decltype(&::jpeg_destroy_decompress) destroyDecompress;
+};
+
+bool bindJpeg(SymbolBinder& bind, JpegFunctions& f)
+{
+    return bind(f.stdError, "jpeg_std_error") && bind(f.createDecompress, "jpeg_CreateDecompress") &&
+           bind(f.memSrc, "jpeg_mem_src") && bind(f.readHeader, "jpeg_read_header") &&
+           bind(f.startDecompress, "jpeg_start_decompress") && bind(f.readScanlines, "jpeg_read_scanlines") &&
+           bind(f.finishDecompress, "jpeg_finish_decompress") &&
+           bind(f.destroyDecompress, "jpeg_destroy_decompress");
+}
+
+const JpegFunctions* libjpeg()
+{
+    static SharedLibrary<JpegFunctions> library(VELMO_JPEG_SONAME, bindJpeg);
+    return library.functions();
+}
 
 struct ErrorManager {
     jpeg_error_mgr pub;  // first, so libjpeg's pointer to it is a pointer to this
@@ -34,6 +65,7 @@ void limitScans(j_common_ptr cinfo)
 
 // What a step reads and writes; plain data only.
 struct Decoding {
+    const JpegFunctions* jpeg;
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     jpeg_progress_mgr progress;
@@ -45,11 +77,11 @@ struct Decoding {
 
 void readHeader(Decoding& d)
 {
-    jpeg_create_decompress(&d.cinfo);
+    d.jpeg->createDecompress(&d.cinfo, JPEG_LIB_VERSION, sizeof(d.cinfo));
     d.progress.progress_monitor = limitScans;
     d.cinfo.progress = &d.progress;
-    jpeg_mem_src(&d.cinfo, d.data, d.size);
-    jpeg_read_header(&d.cinfo, TRUE);
+    d.jpeg->memSrc(&d.cinfo, d.data, d.size);
+    d.jpeg->readHeader(&d.cinfo, TRUE);
 }
 
 // Allocates the decoder's buffers, which for a progressive picture hold
@@ -57,16 +89,16 @@ void readHeader(Decoding& d)
 void startDecompress(Decoding& d)
 {
     d.cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&d.cinfo);
+    d.jpeg->startDecompress(&d.cinfo);
 }
 
 void readRows(Decoding& d)
 {
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
         JSAMPROW row = d.rows + d.stride * d.cinfo.output_scanline;
-        jpeg_read_scanlines(&d.cinfo, &row, 1);
+        d.jpeg->readScanlines(&d.cinfo, &row, 1);
     }
-    jpeg_finish_decompress(&d.cinfo);
+    d.jpeg->finishDecompress(&d.cinfo);
 }
 
 // Runs one step; false when libjpeg gave up inside it. error_exit jumps back
@@ -85,7 +117,10 @@ bool runStep(void (*step)(Decoding&), Decoding& d)
 QImage decodeJpeg(QByteArrayView data, QSize largest)
 {
     Decoding d{};
-    d.cinfo.err = jpeg_std_error(&d.err.pub);
+    d.jpeg = libjpeg();
+    if (d.jpeg == nullptr)
+        return {};
+    d.cinfo.err = d.jpeg->stdError(&d.err.pub);
     d.err.pub.error_exit = errorExit;
     d.err.pub.output_message = outputMessage;
     d.data = reinterpret_cast<const unsigned char*>(data.data());
@@ -106,6 +141,6 @@ QImage decodeJpeg(QByteArrayView data, QSize largest)
         }
     }
     // Safe in every state, even when jpeg_create_decompress never ran.
-    jpeg_destroy_decompress(&d.cinfo);
+    d.jpeg->destroyDecompress(&d.cinfo);
     return image;
 }

@@ -18,5 +18,6 @@ constexpr int kMaxJpegScans = 500;
 // A picture wider or taller than largest gives a null image too, refused
 // from its header before anything is allocated for its pixels, and so does
 // a file of more than kMaxJpegScans scans, each of which costs a whole pass.
+// libjpeg is opened on the first call; without it every picture is null.
 // Never throws, never exits.
 QImage decodeJpeg(QByteArrayView data, QSize largest = kLargestJpeg);

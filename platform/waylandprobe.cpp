@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Wayland probe: a connection and one round trip, asked in a child process under a
-// deadline, since wl_display_roundtrip waits without limit.
+// deadline, since wl_display_roundtrip waits without limit. libwayland-client is opened by
+// the first probe.
 #include "platform/waylandprobe.h"
 
 #include <cstdlib>
@@ -8,6 +9,29 @@
 #include <wayland-client-core.h>
 
 #include "platform/boundedprobe.h"
+#include "platform/sharedlibrary.h"
+
+namespace {
+
+struct WaylandFunctions {
+    decltype(&::wl_display_connect) connect;
+    decltype(&::wl_display_roundtrip) roundtrip;
+    decltype(&::wl_display_disconnect) disconnect;
+};
+
+bool bindWayland(SymbolBinder& bind, WaylandFunctions& f)
+{
+    return bind(f.connect, "wl_display_connect") && bind(f.roundtrip, "wl_display_roundtrip") &&
+           bind(f.disconnect, "wl_display_disconnect");
+}
+
+const WaylandFunctions* libwayland()
+{
+    static SharedLibrary<WaylandFunctions> library(VELMO_WAYLAND_CLIENT_SONAME, bindWayland);
+    return library.functions();
+}
+
+} // namespace
 
 bool compositorAnswers(std::chrono::milliseconds deadline)
 {
@@ -15,12 +39,17 @@ bool compositorAnswers(std::chrono::milliseconds deadline)
     // speaking on it would leave its replies for the toolkit to read.
     if (const char* handed = std::getenv("WAYLAND_SOCKET"); handed != nullptr && *handed != '\0')
         return true;
-    return answersWithin(deadline, [] {
-        wl_display* display = wl_display_connect(nullptr);
+    // Loaded here, before the fork: the loader's locks are not for a child of a process that
+    // may hold other threads. Without the library no compositor can be reached.
+    const WaylandFunctions* wayland = libwayland();
+    if (wayland == nullptr)
+        return false;
+    return answersWithin(deadline, [wayland] {
+        wl_display* display = wayland->connect(nullptr);
         if (display == nullptr)
             return false;
-        const bool ok = wl_display_roundtrip(display) >= 0;
-        wl_display_disconnect(display);
+        const bool ok = wayland->roundtrip(display) >= 0;
+        wayland->disconnect(display);
         return ok;
     });
 }

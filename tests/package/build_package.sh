@@ -3,9 +3,13 @@
 # Builds the source and binary packages as a distribution does (dpkg-buildpackage -us -uc)
 # from a copy of the source tree, and checks the binary package: exactly the listed files,
 # its fields, an Installed-Size that matches its files, a stripped program without a run path.
-# Usage: build_package.sh SOURCE OUT CONTENTS VERSION   (the packages land in OUT)
+# Usage: build_package.sh SOURCE OUT CONTENTS VERSION SONAME...   (the packages land in OUT)
+# The SONAMEs are those of the libraries the program opens on first use: Depends must name
+# the package of each, since the program's NEEDED entries do not.
 set -euo pipefail
 source=$1 out=$2 contents=$3 version=$4
+shift 4
+opened=("$@")
 fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/debbuild.sh"
 
@@ -32,8 +36,13 @@ echo "ok the package holds the listed files"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
-for need in fonts-wine libqt6widgets6 libqt6gui6 libqt6core6 libchm1 libjpeg62-turbo libc6; do
+for need in fonts-wine libqt6widgets6 libqt6gui6 libqt6core6 libchm1 libjpeg62-turbo libwayland-client0 libc6; do
     grep -Eq "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
+done
+for soname in "${opened[@]}"; do
+    owner=$(dpkg-query -S "*/$soname" | head -1 | cut -d: -f1)
+    [ -n "$owner" ] || fail "no installed package holds $soname"
+    grep -Eq "(^|, )$owner( |,|$)" <<<"$depends" || fail "Depends lacks $owner, whose $soname the program opens: $depends"
 done
 [ "$(field Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(field Recommends)"
 [ "$(field Version)" = "$version" ] || fail "Version $(field Version), the project's is $version"

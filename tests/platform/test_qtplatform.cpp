@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The platform plug-in choice: the first entry of the list, or of Qt's default, whose display
-// answers; with stand-in probes, and the real probes against endpoints that never answer.
+// answers; with stand-in probes, and the real probes against endpoints that never answer
+// and a compositor that does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "platform/waylandprobe.h"
 #include "platform/x11/serverprobe.h"
 #include "support/rowname.h"
+#include "support/waylandserver.h"
 
 namespace {
 
@@ -162,6 +164,14 @@ TEST(DisplayProbes, HandedWaylandSocketLeftAlone)
     EXPECT_EQ(recv(ends[0], &byte, 1, MSG_DONTWAIT), -1) << "the probe wrote on the compositor's connection";
     close(ends[0]);
     close(ends[1]);
+}
+
+// libwayland-client, opened by the probe, reaches a compositor that answers.
+TEST(DisplayProbes, AnsweringCompositor)
+{
+    const WaylandServer server;
+    ASSERT_TRUE(server.listening());
+    EXPECT_TRUE(compositorAnswers());
 }
 
 TEST(DisplayProbes, XServerGone)

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Opening a library and finding its functions through the dynamic loader.
+#include "platform/sharedlibrary.h"
+
+#include <dlfcn.h>
+#include <errno.h>
+
+#include <cstdio>
+
+namespace {
+
+// dlerror's text, which already names the library for a failed dlopen.
+std::string loaderError(const char* fallback)
+{
+    const char* text = dlerror();
+    return text != nullptr ? text : fallback;
+}
+
+} // namespace
+
+void* SymbolBinder::lookup(const char* name)
+{
+    dlerror();
+    void* address = dlsym(m_handle, name);
+    if (address == nullptr)
+        m_error = std::string(m_soname) + ": no function " + name + " (" + loaderError("null symbol") + ")";
+    return address;
+}
+
+void* sharedlibrary::open(const char* soname, std::string& error)
+{
+    dlerror();
+    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        error = loaderError((std::string(soname) + ": cannot be opened").c_str());
+    return handle;
+}
+
+void sharedlibrary::close(void* handle) noexcept
+{
+    dlclose(handle);
+}
+
+void sharedlibrary::report(const std::string& error) noexcept
+{
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+}
