@@ -69,10 +69,11 @@ QImage drawFace(QSize size, const QColor& face, const QColor& border, qreal rati
 
 QString preparedFacePath(QSize size, const QColor& face, const QColor& border, qreal ratio)
 {
-    return QStringLiteral(":/faces/%1x%2-%3-%4@%5x.bmp")
+    return QStringLiteral(":/faces/%1x/%2x%3-%4-%5.bmp")
+        .arg(QString::number(ratio, 'g', QLocale::FloatingPointShortest))
         .arg(size.width())
         .arg(size.height())
-        .arg(hex(face), hex(border), QString::number(ratio, 'g', QLocale::FloatingPointShortest));
+        .arg(hex(face), hex(border));
 }
 
 QImage preparedFace(QSize size, const QColor& face, const QColor& border, qreal ratio)

@@ -35,9 +35,10 @@ const ButtonLook& buttonLook(const QWidget* button);
 QImage drawFace(QSize size, const QColor& face, const QColor& border, qreal ratio);
 
 // The resource the build lays the face of these out in (platform/preparedpicture.h), named by
-// them: ":/faces/<width>x<height>-<face>-<border>@<ratio>x.bmp", the colours as #AARRGGBB
+// them: ":/faces/<ratio>x/<width>x<height>-<face>-<border>.bmp", the colours as AARRGGBB
 // digits and the ratio as the shortest decimal that reads back as the same qreal, so that
-// only that very ratio finds the face.
+// only that very ratio finds the face. The faces of one ratio lie together in the resource
+// data, so that those a screen draws share few pages.
 QString preparedFacePath(QSize size, const QColor& face, const QColor& border, qreal ratio);
 
 // The face the build prepared for these, over the resource's data and at ratio; a null image

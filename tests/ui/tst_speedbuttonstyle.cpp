@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The speed buttons' faces: the build prepared each face of the main window's buttons at each
 // screen factor, the very pixels the style draws, read over the resource; any other face is drawn.
-#include <QDir>
+#include <QDirIterator>
 #include <QPainter>
 #include <QResource>
 #include <QStyleOptionToolButton>
@@ -113,8 +113,8 @@ void tst_SpeedButtonStyle::onlyFormFacesArePrepared()
                 expected.insert(preparedFacePath(button->size(), colours.face, colours.border, ratio));
             }
     std::set<QString> prepared;
-    for (const QString& name : QDir(QStringLiteral(":/faces")).entryList())
-        prepared.insert(QStringLiteral(":/faces/") + name);
+    for (QDirIterator it(QStringLiteral(":/faces"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        prepared.insert(it.next());
     QCOMPARE(prepared, expected);
 }
 

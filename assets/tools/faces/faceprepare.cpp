@@ -83,13 +83,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (!output.mkpath(QStringLiteral(".")))
-        return 1;
+    const QString prefix = QStringLiteral(":/faces/");
     QByteArray list = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/faces\">\n";
     for (const auto& [path, face] : faces) {
-        const QString name = path.section(QLatin1Char('/'), -1);
+        const QString name = path.mid(prefix.size());
         const QImage image = drawFace(face.size, face.colours.face, face.colours.border, face.ratio);
-        if (!write(output.filePath(name), preparedpicture::layOut(image)))
+        if (!output.mkpath(name.section(QLatin1Char('/'), 0, -2)) ||
+            !write(output.filePath(name), preparedpicture::layOut(image)))
             return 1;
         list += "  <file>" + name.toUtf8() + "</file>\n";
     }
