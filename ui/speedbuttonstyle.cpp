@@ -11,68 +11,22 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "platform/preparedpicture.h"
+#include "ui/buttonface.h"
 
 namespace {
 
-constexpr const char* kTransparentProperty = "Transparent";
 constexpr const char* kPicturesProperty = "Pictures";
-
-// One look per kind of button: face and border colours at rest, under the
-// mouse and pressed (or checked, for the transparent ones).
-struct Look {
-    QColor face, hoverFace, downFace;
-    QColor border, downBorder;
-    bool checkedIsDown;
-};
-
-const Look kTransparent{QColor(255, 255, 255, 165), QColor(255, 255, 255, 215), QColor(200, 214, 236, 235),
-                        QColor(16, 32, 64, 150), QColor(8, 16, 40, 220), true};
-const Look kOpaque{QColor(0xe4, 0xe1, 0xda), QColor(0xef, 0xed, 0xe8), QColor(0xc8, 0xc4, 0xbb),
-                   QColor(16, 32, 64, 150), QColor(8, 16, 40, 220), false};
 const QColor kText(0x10, 0x18, 0x2a);
-constexpr qreal kRadius = 3;
-// A band of a face: its fill and its border give the raster engine fewer than 96 spans.
-constexpr int kBandRows = 16;
-
-bool isTransparent(const QWidget* button)
-{
-    const QVariant transparent = button->property(kTransparentProperty);
-    return !transparent.isValid() || transparent.toBool();
-}
-
-// A face of size (in device-independent pixels) drawn at ratio: a rounded
-// rectangle of colour face with a 1 px border of colour border, on a
-// transparent ground.
-QImage drawFace(QSize size, const QColor& face, const QColor& border, qreal ratio)
-{
-    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    // The border's centre line lies half a pixel inside the rectangle's edge.
-    // Qt's raster engine hands a fill of 96 spans or more to its thread pool
-    // and waits for it (three threads started at the first paint); bands of
-    // kBandRows rows stay under that, and clipping leaves every pixel as it is.
-    const QRect rect(QPoint(0, 0), size);
-    for (int top = 0; top < size.height(); top += kBandRows) {
-        painter.save();
-        painter.setClipRect(QRect(0, top, size.width(), kBandRows));
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(border, 1));
-        painter.setBrush(face);
-        painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
-        painter.restore();
-    }
-    return image;
-}
 
 // A style sheet would be parsed once per button and re-resolved at every
 // paint; this paints the same faces with the base style's label drawing.
-// Each face is drawn once per size, colours and ratio: the window's buttons
-// come in a few sizes, and an antialiased outline costs far more than
-// blending a drawn one.
+// Each face is taken once per size, colours and ratio: the build prepared the
+// window's own faces at the skin's screen factors, and any other (another
+// ratio, another button) is drawn, since an antialiased outline costs far
+// more than blending a drawn one.
 class SpeedButtonStyle : public QProxyStyle {
 public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -83,13 +37,12 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        const Look& look = isTransparent(widget) ? kTransparent : kOpaque;
+        const ButtonLook& look = buttonLook(widget);
         const bool down = (button->state & State_Sunken) || (look.checkedIsDown && (button->state & State_On));
         const bool hover = (button->state & State_MouseOver) && (button->state & State_Enabled);
 
-        const QColor& face = down ? look.downFace : hover ? look.hoverFace : look.face;
-        const QColor& border = down ? look.downBorder : look.border;
-        painter->drawImage(button->rect.topLeft(), faceImage(button->rect.size(), face, border,
+        const FaceColours colours = look.colours(down ? FaceState::Down : hover ? FaceState::Hover : FaceState::Rest);
+        painter->drawImage(button->rect.topLeft(), faceImage(button->rect.size(), colours.face, colours.border,
                                                              painter->device()->devicePixelRatio()));
 
         // Inside the border; a pressed face lowers its label by one pixel.
@@ -105,8 +58,12 @@ private:
     {
         const FaceKey key{size, face.rgba(), border.rgba(), ratio};
         auto found = m_faces.find(key);
-        if (found == m_faces.end())
-            found = m_faces.emplace(key, drawFace(size, face, border, ratio)).first;
+        if (found == m_faces.end()) {
+            QImage image = preparedFace(size, face, border, ratio);
+            if (image.isNull())
+                image = drawFace(size, face, border, ratio);
+            found = m_faces.emplace(key, std::move(image)).first;
+        }
         return found->second;
     }
 
@@ -135,6 +92,11 @@ QStyle* speedButtonStyle()
 }
 
 } // namespace
+
+bool hasSpeedButtonStyle(const QWidget* widget)
+{
+    return widget->style() == speedButtonStyle();
+}
 
 void styleSpeedButton(QToolButton* button)
 {

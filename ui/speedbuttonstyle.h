@@ -3,6 +3,7 @@
 #pragma once
 
 class QToolButton;
+class QWidget;
 
 // Styles button by its "Transparent" property (true when absent), read at each
 // paint. The style is set on the button itself so that nothing else on the
@@ -10,3 +11,6 @@ class QToolButton;
 // "Pictures" property lists prepared pictures (the picture, then its variants
 // for denser screens) shows them as its icon.
 void styleSpeedButton(QToolButton* button);
+
+// Whether widget is painted by the speed buttons' style.
+bool hasSpeedButtonStyle(const QWidget* widget);

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// The speed buttons' faces: the build prepared each face of the main window's buttons at each
+// screen factor, the very pixels the style draws, read over the resource; any other face is drawn.
+#include <QDirIterator>
+#include <QPainter>
+#include <QResource>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "support/fakeservices.h"
+#include "support/recordingboxes.h"
+#include "ui/CalculetteVelmo.h"
+#include "ui/buttonface.h"
+#include "ui/speedbuttonstyle.h"
+
+namespace {
+
+constexpr FaceState kStates[] = {FaceState::Rest, FaceState::Hover, FaceState::Down};
+
+QList<qreal> screenFactors()
+{
+    QList<qreal> factors;
+    for (const QString& factor : QStringLiteral(VELMO_SCREEN_FACTORS).split(QLatin1Char(' ')))
+        factors.append(factor.toDouble());
+    return factors;
+}
+
+// Same size, ratio, layout and bytes.
+bool sameFace(const QImage& image, const QImage& expected)
+{
+    if (image.size() != expected.size() || image.devicePixelRatio() != expected.devicePixelRatio() ||
+        image.format() != expected.format())
+        return false;
+    const auto rowBytes = std::size_t(expected.width()) * 4;
+    for (int y = 0; y < expected.height(); ++y)
+        if (std::memcmp(image.constScanLine(y), expected.constScanLine(y), rowBytes) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+class tst_SpeedButtonStyle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void formFacesArePrepared();
+    void onlyFormFacesArePrepared();
+    void onlyItsOwnRatioFindsAFace();
+    void buttonPaintsItsFace_data();
+    void buttonPaintsItsFace();
+
+private:
+    QList<const QToolButton*> speedButtons() const;
+
+    RecordingBoxes m_boxes;
+    FakeFigures m_figures;
+    RecordingWebPages m_webPages;
+    std::unique_ptr<TCalculetteMain> m_window;
+};
+
+void tst_SpeedButtonStyle::initTestCase()
+{
+    m_window = std::make_unique<TCalculetteMain>(Services{m_boxes, m_figures, m_webPages});
+    QVERIFY(!speedButtons().isEmpty());
+}
+
+QList<const QToolButton*> tst_SpeedButtonStyle::speedButtons() const
+{
+    QList<const QToolButton*> buttons;
+    for (const QToolButton* button : m_window->findChildren<QToolButton*>())
+        if (hasSpeedButtonStyle(button))
+            buttons.append(button);
+    return buttons;
+}
+
+// Each face of each button of the form, at each factor: over the resource's data, with the
+// bytes drawn here.
+void tst_SpeedButtonStyle::formFacesArePrepared()
+{
+    for (const QToolButton* button : speedButtons()) {
+        for (FaceState state : kStates) {
+            const FaceColours colours = buttonLook(button).colours(state);
+            for (qreal ratio : screenFactors()) {
+                const QString path = preparedFacePath(button->size(), colours.face, colours.border, ratio);
+                const QImage prepared = preparedFace(button->size(), colours.face, colours.border, ratio);
+                QVERIFY2(!prepared.isNull(), qPrintable(button->objectName() + QLatin1String(": no ") + path));
+                QVERIFY2(sameFace(prepared, drawFace(button->size(), colours.face, colours.border, ratio)),
+                         qPrintable(path));
+                const QResource resource(path);
+                const auto* bits = reinterpret_cast<const uchar*>(prepared.constBits());
+                QVERIFY2(bits > resource.data() && bits < resource.data() + resource.size(), qPrintable(path));
+            }
+        }
+    }
+}
+
+// So that every prepared face is one compared above.
+void tst_SpeedButtonStyle::onlyFormFacesArePrepared()
+{
+    std::set<QString> expected;
+    for (const QToolButton* button : speedButtons())
+        for (FaceState state : kStates)
+            for (qreal ratio : screenFactors()) {
+                const FaceColours colours = buttonLook(button).colours(state);
+                expected.insert(preparedFacePath(button->size(), colours.face, colours.border, ratio));
+            }
+    std::set<QString> prepared;
+    for (QDirIterator it(QStringLiteral(":/faces"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        prepared.insert(it.next());
+    QCOMPARE(prepared, expected);
+}
+
+// The key holds the ratio exactly: one a rounding away from a prepared one finds no face.
+void tst_SpeedButtonStyle::onlyItsOwnRatioFindsAFace()
+{
+    const QToolButton* button = speedButtons().constFirst();
+    const FaceColours colours = buttonLook(button).colours(FaceState::Rest);
+    QVERIFY(!preparedFace(button->size(), colours.face, colours.border, 1.25).isNull());
+    QVERIFY(preparedFace(button->size(), colours.face, colours.border, std::nextafter(1.25, 2.0)).isNull());
+    QVERIFY(preparedFace(button->size(), colours.face, colours.border, std::nextafter(1.25, 0.0)).isNull());
+}
+
+void tst_SpeedButtonStyle::buttonPaintsItsFace_data()
+{
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("prepared");
+
+    const QToolButton* opaque = nullptr;
+    const QToolButton* transparent = nullptr;
+    for (const QToolButton* button : speedButtons()) {
+        const QVariant property = button->property("Transparent");
+        (!property.isValid() || property.toBool() ? transparent : opaque) = button;
+    }
+    QVERIFY(opaque && transparent);
+    QTest::newRow("transparent, at 1") << true << transparent->size() << 1.0 << true;
+    QTest::newRow("opaque, at 1.25") << false << opaque->size() << 1.25 << true;
+    QTest::newRow("transparent, at 3") << true << transparent->size() << 3.0 << true;
+    QTest::newRow("opaque, at 1.1") << false << opaque->size() << 1.1 << false;
+    QTest::newRow("odd size, at 1") << true << QSize(13, 7) << 1.0 << false;
+    QTest::newRow("odd size, at 2") << false << QSize(13, 40) << 2.0 << false;
+}
+
+// A button painted by the style shows the face as drawFace draws it, prepared or not.
+void tst_SpeedButtonStyle::buttonPaintsItsFace()
+{
+    QFETCH(bool, transparent);
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, prepared);
+
+    QToolButton button;
+    button.setProperty("Transparent", transparent);
+    button.setFixedSize(size);
+    styleSpeedButton(&button);
+    const FaceColours colours = buttonLook(&button).colours(FaceState::Rest);
+    const QImage expected = drawFace(size, colours.face, colours.border, ratio);
+    QImage painted(expected.size(), QImage::Format_ARGB32_Premultiplied);
+    painted.setDevicePixelRatio(ratio);
+    // The ratio the style is handed, through the paint device (in 1/65536ths with Qt 6.4).
+    const qreal handed = static_cast<const QPaintDevice&>(painted).devicePixelRatio();
+    QCOMPARE(!preparedFace(size, colours.face, colours.border, handed).isNull(), prepared);
+    painted.fill(Qt::transparent);
+    // As the button paints itself, on a device of that ratio.
+    QStyleOptionToolButton option;
+    option.initFrom(&button);
+    QPainter painter(&painted);
+    button.style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, &button);
+    painter.end();
+    QVERIFY(sameFace(painted, expected));
+}
+
+QTEST_MAIN(tst_SpeedButtonStyle)
+#include "tst_speedbuttonstyle.moc"

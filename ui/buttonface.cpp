@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The speed buttons' faces, drawn here both by the build (which prepares them) and by the style.
+#include "ui/buttonface.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QVariant>
+#include <QWidget>
+
+#include "platform/preparedpicture.h"
+
+namespace {
+
+constexpr const char* kTransparentProperty = "Transparent";
+
+const ButtonLook kTransparent{QColor(255, 255, 255, 165), QColor(255, 255, 255, 215), QColor(200, 214, 236, 235),
+                              QColor(16, 32, 64, 150), QColor(8, 16, 40, 220), true};
+const ButtonLook kOpaque{QColor(0xe4, 0xe1, 0xda), QColor(0xef, 0xed, 0xe8), QColor(0xc8, 0xc4, 0xbb),
+                         QColor(16, 32, 64, 150), QColor(8, 16, 40, 220), false};
+constexpr qreal kRadius = 3;
+// A band of a face: its fill and its border give the raster engine fewer than 96 spans.
+constexpr int kBandRows = 16;
+
+QString hex(const QColor& colour)
+{
+    return QStringLiteral("%1").arg(colour.rgba(), 8, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+FaceColours ButtonLook::colours(FaceState state) const
+{
+    switch (state) {
+    case FaceState::Hover: return {hoverFace, border};
+    case FaceState::Down: return {downFace, downBorder};
+    case FaceState::Rest: break;
+    }
+    return {face, border};
+}
+
+const ButtonLook& buttonLook(const QWidget* button)
+{
+    const QVariant transparent = button->property(kTransparentProperty);
+    return !transparent.isValid() || transparent.toBool() ? kTransparent : kOpaque;
+}
+
+QImage drawFace(QSize size, const QColor& face, const QColor& border, qreal ratio)
+{
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // The border's centre line lies half a pixel inside the rectangle's edge.
+    // Qt's raster engine hands a fill of 96 spans or more to its thread pool
+    // and waits for it (three threads started at the first paint); bands of
+    // kBandRows rows stay under that, and clipping leaves every pixel as it is.
+    const QRect rect(QPoint(0, 0), size);
+    for (int top = 0; top < size.height(); top += kBandRows) {
+        painter.save();
+        painter.setClipRect(QRect(0, top, size.width(), kBandRows));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(face);
+        painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+        painter.restore();
+    }
+    return image;
+}
+
+QString preparedFacePath(QSize size, const QColor& face, const QColor& border, qreal ratio)
+{
+    return QStringLiteral(":/faces/%1x/%2x%3-%4-%5.bmp")
+        .arg(QString::number(ratio, 'g', QLocale::FloatingPointShortest))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(hex(face), hex(border));
+}
+
+QImage preparedFace(QSize size, const QColor& face, const QColor& border, qreal ratio)
+{
+    QImage image = preparedpicture::fromResource(preparedFacePath(size, face, border, ratio));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
