@@ -41,6 +41,10 @@ QImage drawFace(QSize size, const QColor& face, const QColor& border, qreal rati
 // data, so that those a screen draws share few pages.
 QString preparedFacePath(QSize size, const QColor& face, const QColor& border, qreal ratio);
 
+// The states whose faces the build prepares: the first frame's. A face under the mouse or
+// pressed is drawn when it is first shown.
+inline constexpr FaceState kPreparedStates[] = {FaceState::Rest};
+
 // The face the build prepared for these, over the resource's data and at ratio; a null image
 // when it prepared none.
 QImage preparedFace(QSize size, const QColor& face, const QColor& border, qreal ratio);

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr FaceState kStates[] = {FaceState::Rest, FaceState::Hover, FaceState::Down};
-
 QList<qreal> screenFactors()
 {
     QList<qreal> factors;
@@ -86,7 +84,7 @@ QList<const QToolButton*> tst_SpeedButtonStyle::speedButtons() const
 void tst_SpeedButtonStyle::formFacesArePrepared()
 {
     for (const QToolButton* button : speedButtons()) {
-        for (FaceState state : kStates) {
+        for (FaceState state : kPreparedStates) {
             const FaceColours colours = buttonLook(button).colours(state);
             for (qreal ratio : screenFactors()) {
                 const QString path = preparedFacePath(button->size(), colours.face, colours.border, ratio);
@@ -107,7 +105,7 @@ void tst_SpeedButtonStyle::onlyFormFacesArePrepared()
 {
     std::set<QString> expected;
     for (const QToolButton* button : speedButtons())
-        for (FaceState state : kStates)
+        for (FaceState state : kPreparedStates)
             for (qreal ratio : screenFactors()) {
                 const FaceColours colours = buttonLook(button).colours(state);
                 expected.insert(preparedFacePath(button->size(), colours.face, colours.border, ratio));

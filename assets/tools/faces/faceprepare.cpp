@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Prepares the speed buttons' faces: builds the main window as the program does, and lays out
-// (platform/preparedpicture.h) the face of each of its speed buttons in each state at each
-// screen factor given, drawn by the style's own code, with the resource file that lists them.
+// (platform/preparedpicture.h) the face of each of its speed buttons in each prepared state at
+// each screen factor given, drawn by the style's own code, with the resource file that lists them.
 // The sizes and kinds of the buttons are the form's, so no list of them is kept by hand.
 //
 // Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare <output folder> <factor>...
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         if (!hasSpeedButtonStyle(button))
             continue;
         const ButtonLook& look = buttonLook(button);
-        for (FaceState state : {FaceState::Rest, FaceState::Hover, FaceState::Down}) {
+        for (FaceState state : kPreparedStates) {
             const FaceColours colours = look.colours(state);
             for (qreal ratio : ratios)
                 faces.try_emplace(preparedFacePath(button->size(), colours.face, colours.border, ratio),
