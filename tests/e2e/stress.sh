@@ -81,7 +81,12 @@ round() {  # bytes
 
     click 324 60 3   # "Copier"
     for _ in $(seq 50); do [ "$(windows)" -gt 1 ] && break; sleep 0.1; done
-    xdotool key Down Return; sleep 0.3
+    xdotool key Down Return
+    # Read until the copy has come: with the whole suite running at once it may take a moment.
+    for _ in $(seq $((bound * 10))); do
+        [ "$(xclip -selection clipboard -o 2>/dev/null)" = "0" ] && break
+        sleep 0.1
+    done
     [ "$(xclip -selection clipboard -o 2>/dev/null)" = "0" ] || fail "the display does not show 0 after C"
 
     sleep 1
