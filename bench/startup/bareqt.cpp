@@ -2,8 +2,8 @@
 // The toolkit's floor: a plain Qt Widgets window of the calculator's size, with 30 buttons and a
 // line edit, in the toolkit's default font. With --form-fonts, the same window draws in the five
 // fonts of the calculator's first frame (Tahoma at 11 px, 11 px bold, 13, 16 and 21 px; Wine's
-// faces registered when the system lacks them, as the calculator does): the floor of a form that
-// draws in five fonts.
+// faces, the calculator's list, registered through the toolkit when the system lacks them): the
+// floor of a form that draws in five fonts.
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -11,7 +11,8 @@
 #include <QWidget>
 
 #include <cstring>
-#include <utility>
+
+#include "platform/desktopfaces.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ QFont tahoma(int pixels, bool bold = false)
 void registerFormFaces()
 {
     const QStringList families = QFontDatabase::families();
-    for (const auto& [family, file] : {std::pair{"Tahoma", "tahoma.ttf"}, {"MS Sans Serif", "ms_sans_serif.ttf"}})
-        if (!families.contains(QLatin1String(family), Qt::CaseInsensitive))
-            QFontDatabase::addApplicationFont(QLatin1String("/usr/share/wine/fonts/") + QLatin1String(file));
+    for (const desktopfaces::Face& face : desktopfaces::kFaces)
+        if (!families.contains(QLatin1String(face.family), Qt::CaseInsensitive))
+            QFontDatabase::addApplicationFont(QString::fromStdString(desktopfaces::path(face)));
 }
 
 // The calculator's share of each font: ten bold digits, the decimal separator at 21 px, Pi and
