@@ -7,8 +7,8 @@
 // becomes EInvalidOp, EZeroDivide or EOverflow before the caller can store the
 // value. Underflow, denormal operands and inexact results pass silently.
 //
-// Each step is one volatile asm statement, as are the flag accesses, so the
-// compiler can neither move a step across its test nor fold it away.
+// On x86 each step is one x87 instruction (fpenv_x87.h); where long double is
+// not the x87 type, the portable core computes the same bits (fpenv_portable.h).
 #pragma once
 
 #include <cstdint>
@@ -35,23 +35,17 @@ inline constexpr std::uint16_t kOverflow = 0x0008;
 inline constexpr std::uint16_t kUnderflow = 0x0010;
 inline constexpr std::uint16_t kInexact = 0x0020;
 
-inline std::uint16_t controlWord() noexcept
-{
-    std::uint16_t cw;
-    asm volatile("fnstcw %0" : "=m"(cw));
-    return cw;
-}
+} // namespace fpu
 
-inline void setControlWord(std::uint16_t cw) noexcept { asm volatile("fldcw %0" : : "m"(cw)); }
+// controlWord, setControlWord, statusWord, clearFlags and the unchecked steps fpu::raw (the
+// flags accumulate, nothing is thrown): on the unit, or in the portable core.
+#if VELMO_X87_HARDWARE
+#include "engine/fpenv_x87.h"
+#else
+#include "engine/fpenv_portable.h"
+#endif
 
-inline std::uint16_t statusWord() noexcept
-{
-    std::uint16_t sw;
-    asm volatile("fnstsw %0" : "=a"(sw));
-    return sw;
-}
-
-inline void clearFlags() noexcept { asm volatile("fnclex"); }
+namespace fpu {
 
 // Loads the calculator's control word with clear flags. Called at start-up and
 // after every floating-point error, so the next operation starts clean.
@@ -61,55 +55,6 @@ void initialise() noexcept;
 // that is set in status (in that order), after re-initialising the unit;
 // otherwise clears the flags and returns.
 void raiseOnFault(std::uint16_t status);
-
-// Unchecked steps: the flags accumulate, nothing is thrown.
-namespace raw {
-
-inline Extended add(Extended a, Extended b) noexcept
-{
-    Extended r;
-    asm volatile("fadd %%st(1), %%st" : "=t"(r) : "0"(a), "u"(b));
-    return r;
-}
-
-inline Extended sub(Extended a, Extended b) noexcept
-{
-    Extended r;
-    asm volatile("fsub %%st(1), %%st" : "=t"(r) : "0"(a), "u"(b));
-    return r;
-}
-
-inline Extended mul(Extended a, Extended b) noexcept
-{
-    Extended r;
-    asm volatile("fmul %%st(1), %%st" : "=t"(r) : "0"(a), "u"(b));
-    return r;
-}
-
-inline Extended div(Extended a, Extended b) noexcept
-{
-    Extended r;
-    asm volatile("fdiv %%st(1), %%st" : "=t"(r) : "0"(a), "u"(b));
-    return r;
-}
-
-// FSQRT: the correctly rounded square root; sqrt(-0) is -0.
-inline Extended sqrt(Extended a) noexcept
-{
-    Extended r;
-    asm volatile("fsqrt" : "=t"(r) : "0"(a));
-    return r;
-}
-
-// FRNDINT under the current rounding control (nearest, ties to even).
-inline Extended roundToInteger(Extended a) noexcept
-{
-    Extended r;
-    asm volatile("frndint" : "=t"(r) : "0"(a));
-    return r;
-}
-
-} // namespace raw
 
 // Checked steps: clear the flags, run the step, test the flags.
 template <typename Step>

@@ -8,69 +8,24 @@
 
 namespace {
 
-// The x87 steps of the general path that fpenv.h does not offer. Each is one
-// volatile asm statement, so it stays where it is written, between the clearing
-// of the flags and their test in fpu::checked.
-
-// FLDLN2 and FLDL2E round the unit's internal constants by the rounding control:
-// to nearest, they give ln 2 and log2 e rounded to 64 bits.
-inline Extended loadLn2() noexcept
-{
-    Extended c;
-    asm volatile("fldln2" : "=t"(c));
-    return c;
-}
-
-inline Extended loadLog2e() noexcept
-{
-    Extended c;
-    asm volatile("fldl2e" : "=t"(c));
-    return c;
-}
-
-// FYL2X: y × log2(x) in one rounding. x < 0 is invalid; x = ±0 is a division by zero.
-inline Extended yl2x(Extended x, Extended y) noexcept
-{
-    Extended r;
-    asm volatile("fyl2x" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
-    return r;
-}
-
-// F2XM1: 2^x − 1 for |x| ≤ 1, accurate even where 2^x is close to 1.
-inline Extended f2xm1(Extended x) noexcept
-{
-    Extended r;
-    asm volatile("f2xm1" : "=t"(r) : "0"(x));
-    return r;
-}
-
-// FSCALE: x × 2^k for an integral k, exact unless the result leaves the normal
-// range (overflow is flagged; below it the result is denormal or 0, silently).
-inline Extended scale(Extended x, Extended k) noexcept
-{
-    Extended r;
-    asm volatile("fscale" : "=t"(r) : "0"(x), "u"(k));
-    return r;
-}
-
 // e^(exponent × ln base) for a non-integral exponent, or an integral one too
 // large for PuissanceEntiere. Every step is checked as it is taken.
 Extended generalPower(Extended base, Extended exponent)
 {
     // 1. L = ln 2 × log2(base): EInvalidOp for base < 0, EZeroDivide for base = 0.
-    const Extended ln = fpu::checked([&] { return yl2x(base, loadLn2()); });
+    const Extended ln = fpu::checked([&] { return fpu::raw::yl2x(base, fpu::raw::loadLn2()); });
     // 2. t = exponent × L.
     const Extended t = fpu::mul(exponent, ln);
     // 3. u = t × log2 e, so that e^t = 2^u.
-    const Extended u = fpu::checked([&] { return fpu::raw::mul(t, loadLog2e()); });
+    const Extended u = fpu::checked([&] { return fpu::raw::mul(t, fpu::raw::loadLog2e()); });
     // 4. k = u rounded to the nearest integer, ties to even.
     const Extended k = fpu::checked([&] { return fpu::raw::roundToInteger(u); });
     // 5. f = u − k, exact since k is the integer nearest u; |f| ≤ 1/2.
     const Extended f = fpu::sub(u, k);
     // 6. p = 2^f.
-    const Extended p = fpu::add(fpu::checked([&] { return f2xm1(f); }), 1.0L);
+    const Extended p = fpu::add(fpu::checked([&] { return fpu::raw::f2xm1(f); }), 1.0L);
     // 7. p × 2^k.
-    return fpu::checked([&] { return scale(p, k); });
+    return fpu::checked([&] { return fpu::raw::scale(p, k); });
 }
 
 } // namespace
