@@ -16,6 +16,7 @@
 #include "engine/separators.h"
 #include "support/rowname.h"
 #include "support/scopedseparators.h"
+#include "x87value.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(ScaleByPowerOfTenTest, TableEntriesMatchCorrectlyRoundedStrtold)
     for (int p = 0; p < kScaleLimit; p += (p < 32 ? 1 : p < 512 ? 32 : 512)) {
         SCOPED_TRACE(p);
         const std::string text = "1e" + std::to_string(p);
-        EXPECT_TRUE(sameBits(ScaleByPowerOfTen(1.0L, p), std::strtold(text.c_str(), nullptr)));
+        EXPECT_TRUE(sameBits(ScaleByPowerOfTen(1.0L, p), x87Value(std::strtold(text.c_str(), nullptr))));
     }
 }
 

@@ -13,7 +13,7 @@ TEST(FpEnvTest, StepsComputeInOperandOrder)
     EXPECT_EQ(fpu::sub(5.0L, 3.0L), 2.0L);
     EXPECT_EQ(fpu::mul(5.0L, 3.0L), 15.0L);
     EXPECT_EQ(fpu::div(6.0L, 3.0L), 2.0L);
-    EXPECT_EQ(fpu::div(1.0L, 3.0L), 1.0L / 3.0L);
+    EXPECT_EQ(fpu::div(1.0L, 3.0L), 0xA.AAAAAAAAAAAAAABp-5L);  // 1/3 to 64 bits
 }
 
 TEST(FpEnvTest, FaultsRaiseTheirErrorAndLeaveACleanUnit)

@@ -12,6 +12,7 @@
 #include "engine/fpenv.h"
 #include "engine/power.h"
 #include "support/rowname.h"
+#include "x87value.h"
 
 namespace {
 
@@ -207,12 +208,18 @@ TEST(PuissanceOracleTest, GeneralPathAgreesWithPowl)
         {0x1p-16440L, 0.5L}, {1.0000001L, 3e9L},
     };
     for (const OracleCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.base << " ^ " << c.exponent);
-        const Extended oracle = powl(c.base, c.exponent);
-        const Extended actual = Puissance(c.base, c.exponent);
+        // printf, not a stream: ppc64el's libstdc++ streams only IBM's long double.
+        char trace[64];
+        std::snprintf(trace, sizeof trace, "%Lg ^ %Lg", c.base, c.exponent);
+        SCOPED_TRACE(trace);
+        // The operands as the unit holds them, on every architecture.
+        const Extended base = x87Value(c.base);
+        const Extended exponent = x87Value(c.exponent);
+        const Extended oracle = x87Value(powl(base, exponent));
+        const Extended actual = Puissance(base, exponent);
         // The rounding of t = exponent × ln base is magnified by |t| in e^t, so
         // the budget is a few ulps plus |t| ulps (half an ulp of t per unit of t).
-        const long double t = std::fabs(c.exponent * std::log(c.base));
+        const long double t = std::fabs(exponent * std::log(base));
         EXPECT_LE(ulpDistance(actual, oracle), 4.0L + t) << "t = " << t;
     }
     fpu::clearFlags();
