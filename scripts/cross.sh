@@ -46,8 +46,9 @@ fi
 
 [ "$what" = package ] || { echo "cross.sh: '$what' is neither engine nor package" >&2; exit 2; }
 
-# libchm1 is not co-installable across architectures, so the ARCH one the build reads (the
-# header, and the library whose SONAME the program opens) is unpacked into a folder of its own.
+# libchm1 is not co-installable across architectures (it lies in /usr/lib, not in a multiarch
+# folder), so the ARCH one the build reads (the header, and the library whose SONAME the
+# program opens) is unpacked into a folder of its own.
 chmroot=$src/build-cross-$arch/chm
 if [ ! -e "$chmroot/usr/include/chm_lib.h" ]; then
   mkdir -p "$chmroot/debs"

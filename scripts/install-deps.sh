@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   libchm-dev libchm-bin fp-utils libfontconfig-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxext-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libwayland-dev
@@ -55,6 +55,30 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   update
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq "${missing[@]}"
+fi
+
+# The cross builds (scripts/cross.sh): the compilers, qemu-user, and through multiarch the
+# libraries of arm64 (the package and the engine tests) and ppc64el (the engine tests).
+# libchm-dev is left out: its arm64 library cannot be installed beside the amd64 one, so
+# cross.sh unpacks it apart. --no-remove: an ARCH package never displaces a native one.
+cross_libs=(libgtest-dev libmpfr-dev)
+arm64_libs=(qt6-base-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libx11-dev libxext-dev
+            libjpeg-dev libfontconfig-dev libwayland-dev)
+cross=(qemu-user-static crossbuild-essential-arm64 crossbuild-essential-ppc64el
+       "${cross_libs[@]/%/:arm64}" "${arm64_libs[@]/%/:arm64}" "${cross_libs[@]/%/:ppc64el}")
+added=0
+for arch in arm64 ppc64el; do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || { "${sudo[@]}" dpkg --add-architecture "$arch"; added=1; }
+done
+missing=()
+for p in "${cross[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ] || [ $added -eq 1 ]; then
+  echo "Installing for the cross builds: ${missing[*]}"
+  update
+  [ ${#missing[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock_wait[@]}" \
+      install -y -qq --no-remove "${missing[@]}"
 fi
 
 # The tests read the separators of these locales, and run the program under right-to-left ones.

@@ -21,6 +21,7 @@
 
 #include <mpfr.h>
 
+#include "engine/conversion.h"
 #include "engine/fpenv.h"
 #include "engine/x87core.h"
 
@@ -275,7 +276,48 @@ void measure(Tally& t, bool logarithm, const Case& c, const Outcome& unit, const
     t.coreError = std::max(t.coreError, k);
 }
 
-enum Op { Add, Sub, Mul, Div, Sqrt, Rndint, Scale, Yl2x, Yl2xLn2, F2xm1, Consts, kOps };
+enum Op { Add, Sub, Mul, Div, Sqrt, Rndint, Scale, Yl2x, Yl2xLn2, F2xm1, Consts, Power, kOps };
+
+// The calculator's general power (power.cpp), step for step, on the unit or on the core:
+// ln = ln2 log2 base, u = exponent ln log2 e, k = rint u, 2^(u - k) × 2^k.
+template <typename Steps>
+ExtendedBits generalPower(Steps& s, ExtendedBits base, ExtendedBits exponent)
+{
+    const ExtendedBits ln = s.yl2x(base, s.ln2());
+    const ExtendedBits u = s.mul(s.mul(exponent, ln), s.log2e());
+    const ExtendedBits k = s.rint(u);
+    const ExtendedBits p = s.add(s.f2xm1(s.sub(u, k)), bitsOf(1.0L));
+    return s.scale(p, k);
+}
+
+struct UnitSteps {
+    static Extended v(ExtendedBits b) { return value(b); }
+    ExtendedBits yl2x(ExtendedBits x, ExtendedBits y) { return bitsOf(fpu::raw::yl2x(v(x), v(y))); }
+    ExtendedBits ln2() { return bitsOf(fpu::raw::loadLn2()); }
+    ExtendedBits log2e() { return bitsOf(fpu::raw::loadLog2e()); }
+    ExtendedBits mul(ExtendedBits a, ExtendedBits b) { return bitsOf(fpu::raw::mul(v(a), v(b))); }
+    ExtendedBits add(ExtendedBits a, ExtendedBits b) { return bitsOf(fpu::raw::add(v(a), v(b))); }
+    ExtendedBits sub(ExtendedBits a, ExtendedBits b) { return bitsOf(fpu::raw::sub(v(a), v(b))); }
+    ExtendedBits rint(ExtendedBits a) { return bitsOf(fpu::raw::roundToInteger(v(a))); }
+    ExtendedBits f2xm1(ExtendedBits a) { return bitsOf(fpu::raw::f2xm1(v(a))); }
+    ExtendedBits scale(ExtendedBits a, ExtendedBits b) { return bitsOf(fpu::raw::scale(v(a), v(b))); }
+};
+
+struct CoreSteps {
+    x87core::Environment& e;
+    ExtendedBits yl2x(ExtendedBits x, ExtendedBits y) { return x87core::yl2x(e, x, y); }
+    ExtendedBits ln2() { return x87core::loadLn2(e); }
+    ExtendedBits log2e() { return x87core::loadLog2e(e); }
+    ExtendedBits mul(ExtendedBits a, ExtendedBits b) { return x87core::mul(e, a, b); }
+    ExtendedBits add(ExtendedBits a, ExtendedBits b) { return x87core::add(e, a, b); }
+    ExtendedBits sub(ExtendedBits a, ExtendedBits b) { return x87core::sub(e, a, b); }
+    ExtendedBits rint(ExtendedBits a) { return x87core::roundToInteger(e, a); }
+    ExtendedBits f2xm1(ExtendedBits a) { return x87core::f2xm1(e, a); }
+    ExtendedBits scale(ExtendedBits a, ExtendedBits b) { return x87core::scale(e, a, b); }
+};
+
+// The display differs: the 18 digits of the two results as the calculator writes them.
+std::atomic<std::uint64_t> powerDisplays{0};
 
 // A scale factor: an integer of the range's size, a fraction, or any register.
 ExtendedBits scaleFactor(Rng& rng)
@@ -394,6 +436,30 @@ void runOp(Op op, std::uint64_t count, std::uint64_t seed, Tally& t)
                 record(t, c, 0, onUnit(c.cw, [] { return fpu::raw::loadLog2e(); }),
                        onCore(c.cw, [](auto& e) { return x87core::loadLog2e(e); }), false);
             break;
+        case Power: {
+            // x^y as the calculator computes it for a non-integral y: a positive base of any
+            // size the display shows, an exponent with a fraction.
+            c.cw = fpu::kControlWord;
+            c.a = withSign(rng, kBias - 60 + static_cast<int>(rng() % 121), significand(rng));
+            c.a.signExponent &= 0x7FFF;
+            c.b = withSign(rng, kBias - 4 + static_cast<int>(rng() % 10), kTop | rng());
+            const Outcome unit = onUnit(c.cw, [&] {
+                UnitSteps u;
+                return value(generalPower(u, c.a, c.b));
+            });
+            const Outcome core = onCore(c.cw, [&](auto& e) {
+                CoreSteps k{e};
+                return generalPower(k, c.a, c.b);
+            });
+            if ((unit.flags | core.flags) & (fpu::kInvalid | fpu::kZeroDivide | fpu::kOverflow))
+                break;  // the calculator shows an error box for both
+            record(t, c, 2, unit, core, true);
+            fpu::setControlWord(fpu::kControlWord);
+            if (FormatFixed(value(unit.result), 18, 18) != FormatFixed(value(core.result), 18, 18))
+                powerDisplays.fetch_add(1, std::memory_order_relaxed);
+            fpu::setControlWord(0x037F);
+            break;
+        }
         case kOps: break;
         }
     }
@@ -419,10 +485,10 @@ int main(int argc, char** argv)
 
     Tally tallies[kOps];
     const char* names[kOps] = {"FADD", "FSUB", "FMUL", "FDIV", "FSQRT", "FRNDINT", "FSCALE",
-                               "FYL2X", "FYL2X(ln2)", "F2XM1", "FLDLN2/FLDL2E"};
+                               "FYL2X", "FYL2X(ln2)", "F2XM1", "FLDLN2/FLDL2E", "x^y"};
     for (int op = 0; op < kOps; ++op) {
         tallies[op].name = names[op];
-        tallies[op].mustAgree = op != Yl2x && op != Yl2xLn2 && op != F2xm1;
+        tallies[op].mustAgree = op != Yl2x && op != Yl2xLn2 && op != F2xm1 && op != Power;
     }
 
     std::vector<std::thread> pool;
@@ -445,10 +511,12 @@ int main(int argc, char** argv)
         std::printf("%-14s %12" PRIu64 " %12" PRIu64 " %12" PRIu64 " %14" PRIu64 " %12" PRIu64 "\n",
                     t.name, t.cases.load(), t.results.load(), t.flags.load(), t.domainCases.load(),
                     t.domainDiffs.load());
-        if (!t.mustAgree)
+        if (&t == &tallies[Power])
+            std::printf("    results whose 18 displayed digits differ: %" PRIu64 "\n", powerDisplays.load());
+        else if (!t.mustAgree)
             std::printf("    differing results that are not neighbouring registers: %" PRIu64 "\n",
                         t.fartherThanNeighbours.load());
-        if (!t.mustAgree)
+        if (!t.mustAgree && &t != &tallies[Power])
             std::printf("    largest error from the exact value (1 case in 16): unit %.4f ulp, core %.4f ulp\n",
                         t.unitError, t.coreError);
         for (const std::string& e : t.examples)
@@ -458,6 +526,8 @@ int main(int argc, char** argv)
         // Every step agrees in its flags; the basic ones in their results too. FYL2X and F2XM1
         // are correctly rounded in the core and within about 0.6 ulp on the unit: where they
         // differ, the results are neighbours.
+        if (&t == &tallies[Power])
+            continue;  // the sum of the steps' differences: told, not judged
         if (t.flags.load() != 0 || (t.mustAgree ? t.results.load() : t.fartherThanNeighbours.load()) != 0)
             failed = true;
     }
