@@ -6,6 +6,9 @@
 #                                              folder, checked by lintian
 #   bash scripts/cross.sh ARCH engine [DIR]    the engine and its tests, built in DIR (default
 #                                              build-cross-ARCH) and run under qemu-user
+#   bash scripts/cross.sh ARCH program [SHOTS]  the packaged ARCH program under qemu-user on
+#                                              $DISPLAY: 12+3=, x^y, a division by zero, with
+#                                              screenshots in SHOTS (default build-cross-ARCH)
 #
 # ARCH is arm64 (packaged and tested) or ppc64el (engine tests). scripts/install-deps.sh
 # installs the cross compilers, qemu-user-static and the ARCH libraries through multiarch.
@@ -44,7 +47,70 @@ if [ "$what" = engine ]; then
   exit 0
 fi
 
-[ "$what" = package ] || { echo "cross.sh: '$what' is neither engine nor package" >&2; exit 2; }
+if [ "$what" = program ]; then
+  version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+  deb=$(dirname "$src")/calcvelmo_${version}_$arch.deb
+  [ -e "$deb" ] || { echo "cross.sh: no $deb: build it with 'cross.sh $arch' first" >&2; exit 1; }
+  : "${DISPLAY:?cross.sh program needs an X display}"
+  shots=${3:-$src/build-cross-$arch}
+  root=$src/build-cross-$arch/root
+  rm -rf "$root" && mkdir -p "$root" "$shots" && dpkg-deb -x "$deb" "$root"
+  log=$(mktemp)
+  trap 'kill "${pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
+  fail() { cat "$log"; echo "FAIL: $*"; exit 1; }
+  source "$src/tests/e2e/windows.sh"
+  # The help library (opened on F1) is the one cross.sh unpacked; the rest is multiarch.
+  LC_ALL=fr_FR.UTF-8 "$qemu" -E LD_LIBRARY_PATH="$src/build-cross-$arch/chm/usr/lib" \
+      "$root/usr/lib/calcvelmo/CalcVelmo" >"$log" 2>&1 &
+  pid=$!
+  win=$(wait_window "Calc Velmo" 600)   # qemu starts it in seconds, not tenths
+  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  sleep 0.5   # lets the window take the focus, as a person would before typing
+  xdotool type --delay 80 "12+3="
+  [ "$(copied)" = "15" ] || fail "12+3= did not show 15"
+  import -window "$win" "$shots/$arch-12+3.png"
+  echo "ok 12+3= shows 15"
+  # x^y by the button (base, x^y, exponent, =): the digits the x86 program shows.
+  while read -r base exponent shown; do
+    xdotool type --delay 80 " $base"
+    click "$win" 422 297
+    xdotool type --delay 80 "$exponent="
+    got=$(copied)
+    [ "$got" = "$shown" ] || fail "$base^$exponent shows '$got', not '$shown'"
+    echo "ok $base^$exponent shows $got"
+  done <<'CASES'
+2 10 1024
+2 0,5 1,41421356237309505
+10 0,3 1,9952623149688796
+1,5 2,5 2,75567596063107536
+0,999 123,456 0,883805936595223951
+CASES
+  import -window "$win" "$shots/$arch-power.png"
+  # A division by zero: the French box over the main window (both are named Calc Velmo).
+  xdotool type --delay 80 " 1/0="
+  box=
+  for _ in $(seq 300); do
+    box=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -n1) && [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "1/0 showed no box"
+  [ "$(xdotool getwindowname "$box")" = "Calc Velmo" ] || fail "the box is not the program's error box"
+  sleep 0.5   # the box draws its text once mapped
+  import -window root "$shots/$arch-division-by-zero.png"
+  # The box's text is in the screenshot (the box offers no copy); here, that it closes.
+  echo "ok 1/0 shows a box (its text: $arch-division-by-zero.png)"
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$box" || break
+    sleep 0.1
+  done
+  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$box" && fail "the box stays open"
+  echo "ok the box closes with Return"
+  exit 0
+fi
+
+[ "$what" = package ] || { echo "cross.sh: '$what' is not engine, package nor program" >&2; exit 2; }
 
 # libchm1 is not co-installable across architectures (it lies in /usr/lib, not in a multiarch
 # folder), so the ARCH one the build reads (the header, and the library whose SONAME the
