@@ -140,7 +140,13 @@ struct Scratch {
         mpfr_init2(wide, 192);
         mpfr_init2(wider, 256);
     }
-    ~Scratch() { mpfr_clears(a, b, r, wide, wider, static_cast<mpfr_ptr>(nullptr)); }
+    // MPFR keeps its constants (ln 2) and some working memory in caches of each thread: they
+    // go with the thread's numbers.
+    ~Scratch()
+    {
+        mpfr_clears(a, b, r, wide, wider, static_cast<mpfr_ptr>(nullptr));
+        mpfr_free_cache();
+    }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 };
