@@ -33,7 +33,8 @@ for tool in "$triplet-g++" "$qemu"; do
   fi
 done
 
-jobs=${VELMO_CROSS_JOBS:-4}
+jobs=${VELMO_CROSS_JOBS:-$(nproc)}
+[ "$what" != package ] || bash "$src/scripts/install-deps.sh" --cross-package
 
 if [ "$what" = engine ]; then
   dir=${3:-$src/build-cross-$arch}

@@ -65,7 +65,10 @@ cross_libs=(libgtest-dev libmpfr-dev)
 arm64_libs=(qt6-base-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libx11-dev libxext-dev
             libjpeg-dev libfontconfig-dev libwayland-dev)
 cross=(qemu-user-static crossbuild-essential-arm64 crossbuild-essential-ppc64el
-       "${cross_libs[@]/%/:arm64}" "${arm64_libs[@]/%/:arm64}" "${cross_libs[@]/%/:ppc64el}")
+       "${cross_libs[@]/%/:arm64}" "${cross_libs[@]/%/:ppc64el}")
+# The arm64 toolkit and window libraries only for the arm64 package (cross.sh calls this script
+# with --cross-package): the suite's cross tests build the engine alone.
+[ "${1:-}" != --cross-package ] || cross+=("${arm64_libs[@]/%/:arm64}")
 added=0
 for arch in arm64 ppc64el; do
   dpkg --print-foreign-architectures | grep -qx "$arch" || { "${sudo[@]}" dpkg --add-architecture "$arch"; added=1; }
