@@ -52,7 +52,7 @@ function(velmo_prepared_picture resource picture)
 endfunction()
 
 # velmo_resource_object(<name> <.qrc> <files>...): the object file of the resources the .qrc
-# lists (registered when the program starts), appended to velmo_resource_objects. rcc's first
+# lists (registered when the program starts), added to the resources target. rcc's first
 # pass writes C++ with room for the data, which is compiled; its second pass writes the data
 # into that object.
 function(velmo_resource_object name qrc)
@@ -65,6 +65,7 @@ function(velmo_resource_object name qrc)
     DEPENDS ${qrc} ${ARGN} Qt6::rcc
     COMMENT "Making room for the resources ${name}" VERBATIM)
   add_library(velmo_rcc_${name} OBJECT ${room})
+  add_dependencies(velmo_rcc_${name} velmo_prepared_files)
   target_link_libraries(velmo_rcc_${name} PRIVATE Qt6::Core)
   set_target_properties(velmo_rcc_${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   add_custom_command(OUTPUT ${object}
@@ -103,15 +104,6 @@ foreach(size ${VELMO_ICON_SIZES})
   velmo_prepared_picture(icons/calcvelmo-${size}.bmp ${art}/icons/calcvelmo-${size}.png PACKED)
 endforeach()
 
-foreach(group drawn packed)
-  get_property(entries GLOBAL PROPERTY VELMO_RESOURCES_${group})
-  get_property(files GLOBAL PROPERTY VELMO_RESOURCE_FILES_${group})
-  set(qrc ${VELMO_PREPARED_DIR}/${group}.qrc)
-  file(GENERATE OUTPUT ${qrc}
-       CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n${entries}  </qresource>\n</RCC>\n")
-  velmo_resource_object(${group} ${qrc} ${files})
-endforeach()
-
 # The speed buttons' faces of the main window at each screen factor, drawn by the build with
 # the style's own code from the buttons of the window's form. The tool writes their resource
 # files too (the faces are known once it has read the form): those at 1x drawn as they are,
@@ -124,6 +116,20 @@ add_custom_command(OUTPUT ${faces}/faces.qrc ${faces}/faces-packed.qrc
           ${VELMO_SCREEN_FACTORS}
   DEPENDS velmo_face_prepare ${form}
   COMMENT "Drawing the speed buttons' faces for the resources" VERBATIM)
+
+# Everything prepared is made by one target before rcc reads any of it: with Makefiles, a file
+# that two targets' commands use would otherwise be made by both at once.
+get_property(drawn GLOBAL PROPERTY VELMO_RESOURCE_FILES_drawn)
+get_property(packed GLOBAL PROPERTY VELMO_RESOURCE_FILES_packed)
+add_custom_target(velmo_prepared_files DEPENDS ${drawn} ${packed} ${faces}/faces.qrc ${faces}/faces-packed.qrc)
+
+foreach(group drawn packed)
+  get_property(entries GLOBAL PROPERTY VELMO_RESOURCES_${group})
+  set(qrc ${VELMO_PREPARED_DIR}/${group}.qrc)
+  file(GENERATE OUTPUT ${qrc}
+       CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n${entries}  </qresource>\n</RCC>\n")
+  velmo_resource_object(${group} ${qrc} ${${group}})
+endforeach()
 velmo_resource_object(faces ${faces}/faces.qrc)
 velmo_resource_object(faces_packed ${faces}/faces-packed.qrc)
 
