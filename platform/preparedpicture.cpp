@@ -123,9 +123,20 @@ QImage read(QByteArrayView data)
 QImage fromResource(const QString& path)
 {
     const QResource resource(path);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+    if (!resource.isValid())
         return {};
-    return read(QByteArrayView(resource.data(), resource.size()));
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return read(QByteArrayView(resource.data(), resource.size()));
+    // Unpacked on first need into memory the image keeps, and frees with its last copy.
+    auto* data = new QByteArray(resource.uncompressedData());
+    const QImage over = read(*data);
+    if (over.isNull() || over.constBits() < reinterpret_cast<const uchar*>(data->constData()) ||
+        over.constBits() >= reinterpret_cast<const uchar*>(data->constData() + data->size())) {
+        delete data;
+        return over;
+    }
+    return QImage(over.constBits(), over.width(), over.height(), over.bytesPerLine(), over.format(),
+                  [](void* unpacked) { delete static_cast<QByteArray*>(unpacked); }, data);
 }
 
 namespace {

@@ -24,8 +24,9 @@ QByteArray layOut(const QImage& image);
 // otherwise; a null image for data of any other layout. Nothing is read past the data.
 QImage read(QByteArrayView data);
 
-// The picture of the resource at path, over the resource's data; a null image when the
-// resource is missing, compressed or not a prepared picture.
+// The picture of the resource at path, over the resource's data (or, for a resource stored
+// compressed, over its data unpacked, which the image owns); a null image when the resource
+// is missing or not a prepared picture.
 QImage fromResource(const QString& path);
 
 // An icon over the prepared pictures at paths, smallest first (sizes of one picture, or its

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* kTransparentProperty = "Transparent";
-
 const ButtonLook kTransparent{QColor(255, 255, 255, 165), QColor(255, 255, 255, 215), QColor(200, 214, 236, 235),
                               QColor(16, 32, 64, 150), QColor(8, 16, 40, 220), true};
 const ButtonLook kOpaque{QColor(0xe4, 0xe1, 0xda), QColor(0xef, 0xed, 0xe8), QColor(0xc8, 0xc4, 0xbb),
@@ -41,7 +39,12 @@ FaceColours ButtonLook::colours(FaceState state) const
 const ButtonLook& buttonLook(const QWidget* button)
 {
     const QVariant transparent = button->property(kTransparentProperty);
-    return !transparent.isValid() || transparent.toBool() ? kTransparent : kOpaque;
+    return buttonLook(!transparent.isValid() || transparent.toBool());
+}
+
+const ButtonLook& buttonLook(bool transparent)
+{
+    return transparent ? kTransparent : kOpaque;
 }
 
 QImage drawFace(QSize size, const QColor& face, const QColor& border, qreal ratio)

@@ -28,6 +28,11 @@ struct ButtonLook {
 
 // The look of button by its "Transparent" property (true when absent), read at each call.
 const ButtonLook& buttonLook(const QWidget* button);
+// The look of a button whose "Transparent" property is transparent.
+const ButtonLook& buttonLook(bool transparent);
+
+// The name of that property, as the windows' forms set it.
+inline constexpr const char* kTransparentProperty = "Transparent";
 
 // A face of size (in device-independent pixels) drawn at ratio: a rounded
 // rectangle of colour face with a 1 px border of colour border, on a

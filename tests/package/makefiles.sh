@@ -30,8 +30,9 @@ while read -r input output line; do
     [ "$build/$output" -nt "$source/$input" ] || fail "$output was not made again after $input changed"
     echo "ok after a change of $input, $output is made again"
 done <<'LIST'
-assets/skin/skin@2x.bmp ui/skin/skin@2x.bmp
-assets/icons/calcvelmo-32.png app/icons/calcvelmo-32.bmp
+assets/skin/skin@2x.bmp assets/prepared/skin/skin@2x.bmp
+assets/icons/calcvelmo-32.png assets/prepared/icons/calcvelmo-32.bmp
+ui/CalculetteVelmo.ui assets/faces/faces.qrc
 help/index.htm bin/Orvane.chm
 packaging/calcvelmo.fr.1.in packaging/man/fr/calcvelmo.1.gz .\" changed
 engine/calculette.cpp bin/CalcVelmo

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QResource>
 #include <QtEndian>
 
 #include <string>
@@ -85,6 +86,25 @@ TEST(PreparedPictureTest, AlignedRowsAreNotCopied)
     ASSERT_FALSE(read.isNull());
     EXPECT_EQ(reinterpret_cast<const char*>(read.constBits()) - data.constData(), 128);
     EXPECT_EQ(reinterpret_cast<quintptr>(read.constBits()) % 16, 0U);
+}
+
+// A resource stored compressed is unpacked into memory its image owns: the picture reads as its
+// unpacked bytes do, and a copy of the image outlives the first.
+TEST(PreparedPictureTest, PackedResourceIsUnpackedIntoItsImage)
+{
+    const QString path = QStringLiteral(":/packed/plus@2x.bmp");
+    const QResource resource(path);
+    ASSERT_EQ(resource.compressionAlgorithm(), QResource::ZstdCompression);
+    const QByteArray unpacked = resource.uncompressedData();
+    QImage kept;
+    {
+        const QImage image = preparedpicture::fromResource(path);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image, preparedpicture::read(unpacked));
+        EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+        kept = image;
+    }
+    EXPECT_EQ(kept, preparedpicture::read(unpacked));
 }
 
 class PreparedPictureRefused : public testing::TestWithParam<RefusedCase> {};

@@ -79,8 +79,8 @@ QList<const QToolButton*> tst_SpeedButtonStyle::speedButtons() const
     return buttons;
 }
 
-// Each face of each button of the form, at each factor: over the resource's data, with the
-// bytes drawn here.
+// Each face of each button of the form, at each factor, with the bytes drawn here: at 1x (the
+// first frame's) over the resource's data, stored as it is; at the other factors unpacked.
 void tst_SpeedButtonStyle::formFacesArePrepared()
 {
     for (const QToolButton* button : speedButtons()) {
@@ -93,6 +93,10 @@ void tst_SpeedButtonStyle::formFacesArePrepared()
                 QVERIFY2(sameFace(prepared, drawFace(button->size(), colours.face, colours.border, ratio)),
                          qPrintable(path));
                 const QResource resource(path);
+                if (ratio != 1.0) {
+                    QCOMPARE(resource.compressionAlgorithm(), QResource::ZstdCompression);
+                    continue;
+                }
                 const auto* bits = reinterpret_cast<const uchar*>(prepared.constBits());
                 QVERIFY2(bits > resource.data() && bits < resource.data() + resource.size(), qPrintable(path));
             }

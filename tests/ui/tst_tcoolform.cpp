@@ -238,7 +238,9 @@ void tst_TCoolForm::resourcePicturesAreTheCommittedOnes()
 {
     QFETCH(qreal, ratio);
     const QString resource = TCoolForm::pictureVariant(QStringLiteral(":/skin/skin.bmp"), ratio);
-    QCOMPARE(QResource(resource).compressionAlgorithm(), QResource::NoCompression);
+    // The first frame at 1x draws its skin from the executable's pages; the others are unpacked.
+    QCOMPARE(QResource(resource).compressionAlgorithm(),
+             ratio == 1.0 ? QResource::NoCompression : QResource::ZstdCompression);
     const QImage picture = committedPicture(resource), edge = committedEdge(resource);
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.size(), QSize(qCeil(647 * ratio), qCeil(400 * ratio)));

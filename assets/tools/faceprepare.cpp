@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// Prepares the speed buttons' faces: reads the main window's form, and lays out
+// (platform/preparedpicture.h) the face of each of its speed buttons (the tool buttons that are
+// the form's own children) in each prepared state at each screen factor given, drawn by the
+// style's own code, with the resource file that lists them. The sizes and looks of the buttons
+// are the form's, so no list of them is kept by hand, and the window is not built for it.
+// The faces at 1x (the first frame's at 1x) are listed in faces.qrc, to be stored as they are;
+// the others in faces-packed.qrc, to be stored compressed.
+//
+// Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare <form .ui> <output folder> <factor>...
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QXmlStreamReader>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "platform/preparedpicture.h"
+#include "ui/buttonface.h"
+
+namespace {
+
+struct Face {
+    QSize size;
+    FaceColours colours;
+    qreal ratio;
+};
+
+struct FormButton {
+    QSize size;
+    bool transparent = true;  // as the window reads a missing property
+};
+
+bool write(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// The size and "Transparent" property of one <widget>, the reader on its start element; read
+// up to its end element. Only its own properties count, not those of widgets inside it.
+FormButton readButton(QXmlStreamReader& xml)
+{
+    FormButton button;
+    int depth = 0;
+    QString property;
+    QString field;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 1 && xml.name() == u"property")
+                property = xml.attributes().value(QLatin1String("name")).toString();
+            else if (depth == 3 && property == u"geometry")
+                field = xml.name().toString();
+            else if (depth == 2 && property == QLatin1String(kTransparentProperty) && xml.name() == u"bool") {
+                button.transparent = xml.readElementText() == u"true";  // up to its end element
+                --depth;
+            }
+        } else if (token == QXmlStreamReader::Characters && depth == 3 && !field.isEmpty()) {
+            if (field == u"width")
+                button.size.setWidth(xml.text().toInt());
+            else if (field == u"height")
+                button.size.setHeight(xml.text().toInt());
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == 0)
+                break;
+            if (depth == 3)
+                field.clear();
+            if (depth == 1)
+                property.clear();
+            --depth;
+        }
+    }
+    return button;
+}
+
+// The speed buttons of the form's top-level widget; none when the form cannot be read.
+std::optional<QList<FormButton>> readForm(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader xml(&file);
+    QList<FormButton> buttons;
+    int widgetDepth = 0;  // of <widget> elements
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == u"widget") {
+            if (widgetDepth == 1 && xml.attributes().value(QLatin1String("class")) == u"QToolButton") {
+                buttons.append(readButton(xml));
+                continue;
+            }
+            ++widgetDepth;
+        } else if (token == QXmlStreamReader::EndElement && xml.name() == u"widget") {
+            --widgetDepth;
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return buttons;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <form .ui> <output folder> <factor>...\n", argv[0]);
+        return 2;
+    }
+    QList<qreal> ratios;
+    for (int i = 3; i < argc; ++i) {
+        bool ok = false;
+        const qreal ratio = QString::fromLocal8Bit(argv[i]).toDouble(&ok);
+        if (!ok || ratio <= 0) {
+            std::fprintf(stderr, "not a screen factor: %s\n", argv[i]);
+            return 2;
+        }
+        ratios.append(ratio);
+    }
+    const std::optional<QList<FormButton>> buttons = readForm(QString::fromLocal8Bit(argv[1]));
+    if (!buttons) {
+        std::fprintf(stderr, "cannot read the form %s\n", argv[1]);
+        return 1;
+    }
+    const QDir output(QString::fromLocal8Bit(argv[2]));
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    QGuiApplication app(toolkitArgc, toolkitArgv);
+
+    // By resource path: buttons of one size and kind share their faces.
+    std::map<QString, Face> faces;
+    for (const FormButton& button : *buttons) {
+        if (button.size.isEmpty())
+            continue;
+        const ButtonLook& look = buttonLook(button.transparent);
+        for (FaceState state : kPreparedStates) {
+            const FaceColours colours = look.colours(state);
+            for (qreal ratio : ratios)
+                faces.try_emplace(preparedFacePath(button.size, colours.face, colours.border, ratio),
+                                  Face{button.size, colours, ratio});
+        }
+    }
+    if (faces.empty()) {
+        std::fprintf(stderr, "the form %s has no speed button\n", argv[1]);
+        return 1;
+    }
+
+    const QString prefix = QStringLiteral(":/faces/");
+    const QByteArray head = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/faces\">\n";
+    QByteArray drawn = head, packed = head;
+    for (const auto& [path, face] : faces) {
+        const QString name = path.mid(prefix.size());
+        const QImage image = drawFace(face.size, face.colours.face, face.colours.border, face.ratio);
+        if (!output.mkpath(name.section(QLatin1Char('/'), 0, -2)) ||
+            !write(output.filePath(name), preparedpicture::layOut(image)))
+            return 1;
+        if (face.ratio == 1.0)
+            drawn += "  <file compression-algorithm=\"none\">" + name.toUtf8() + "</file>\n";
+        else
+            packed += "  <file compression-algorithm=\"zstd\" compress=\"19\">" + name.toUtf8() + "</file>\n";
+    }
+    const QByteArray tail = "</qresource>\n</RCC>\n";
+    return write(output.filePath(QStringLiteral("faces.qrc")), drawn + tail) &&
+                   write(output.filePath(QStringLiteral("faces-packed.qrc")), packed + tail)
+               ? 0
+               : 1;
+}

@@ -1,0 +1,158 @@
+# SPDX-License-Identifier: MIT
+# What the build prepares, each artefact listed once: the pictures the program draws, laid out
+# for drawing straight from the resources (platform/preparedpicture.h); the speed buttons'
+# faces; the desktop faces described for fontconfig. The pictures and faces make one resources
+# target, velmo::resources, that ui/ and app/ link.
+#
+# What the first frame at 1x draws is stored as it is, drawn from the executable's own pages
+# with nothing unpacked. Everything else (the skin and faces of the other screen factors, the
+# about box's pictures, the window icon, set after the first frame) is stored compressed with
+# zstd and unpacked when first needed: the package stays the size of its peers'.
+#
+# The resource data reaches the program as object files that rcc fills in itself (its two-pass
+# mode), never as C++ source of the data: a megabyte of pixels written as C++ is five of text
+# for the compiler to read.
+# Included from assets/, after the tools.
+
+set(VELMO_PREPARED_DIR ${CMAKE_CURRENT_BINARY_DIR}/prepared)
+
+# velmo_resource(<resource path> <file> DRAWN|PACKED|PLAIN): file in the resources at
+# :/<resource path>. DRAWN: a prepared picture drawn straight from the resources, stored as it
+# is among pictures only (every one a whole number of pixels long), so its rows stay aligned
+# for drawing. PACKED: stored compressed, unpacked on first need. PLAIN: stored as it is, read
+# as bytes.
+function(velmo_resource resource file storage)
+  if(storage STREQUAL "DRAWN")
+    set(group drawn)
+    set(attributes "compression-algorithm=\"none\"")
+  elseif(storage STREQUAL "PACKED")
+    set(group packed)
+    set(attributes "compression-algorithm=\"zstd\" compress=\"19\"")
+  else()
+    set(group packed)
+    set(attributes "compression-algorithm=\"none\"")
+  endif()
+  set_property(GLOBAL APPEND_STRING PROPERTY VELMO_RESOURCES_${group}
+               "    <file alias=\"${resource}\" ${attributes}>${file}</file>\n")
+  set_property(GLOBAL APPEND PROPERTY VELMO_RESOURCE_FILES_${group} ${file})
+endfunction()
+
+# velmo_prepared_picture(<resource path> <picture> [EDGE <coverage>] DRAWN|PACKED): the
+# picture laid out for drawing (with the edge coverage as its alpha), in the resources.
+function(velmo_prepared_picture resource picture)
+  cmake_parse_arguments(arg "" "EDGE" "" ${ARGN})
+  set(output ${VELMO_PREPARED_DIR}/${resource})
+  get_filename_component(folder ${output} DIRECTORY)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND velmo_picture_prepare ${picture} ${arg_EDGE} ${output}
+    DEPENDS velmo_picture_prepare ${picture} ${arg_EDGE}
+    COMMENT "Laying out ${resource} for drawing" VERBATIM)
+  velmo_resource(${resource} ${output} ${arg_UNPARSED_ARGUMENTS})
+endfunction()
+
+# velmo_resource_object(<name> <.qrc> <files>...): the object file of the resources the .qrc
+# lists (registered when the program starts), added to the resources target. rcc's first
+# pass writes C++ with room for the data, which is compiled; its second pass writes the data
+# into that object.
+function(velmo_resource_object name qrc)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/rcc)
+  set(room ${dir}/qrc_${name}_room.cpp)
+  set(object ${dir}/qrc_${name}${CMAKE_CXX_OUTPUT_EXTENSION})
+  add_custom_command(OUTPUT ${room}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND Qt6::rcc --name ${name} --pass 1 --output ${room} ${qrc}
+    DEPENDS ${qrc} ${ARGN} Qt6::rcc
+    COMMENT "Making room for the resources ${name}" VERBATIM)
+  add_library(velmo_rcc_${name} OBJECT ${room})
+  add_dependencies(velmo_rcc_${name} velmo_prepared_files)
+  target_link_libraries(velmo_rcc_${name} PRIVATE Qt6::Core)
+  set_target_properties(velmo_rcc_${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  add_custom_command(OUTPUT ${object}
+    COMMAND Qt6::rcc --name ${name} --pass 2 --temp $<TARGET_OBJECTS:velmo_rcc_${name}> --output ${object} ${qrc}
+    DEPENDS velmo_rcc_${name} $<TARGET_OBJECTS:velmo_rcc_${name}> ${qrc} ${ARGN} Qt6::rcc
+    COMMENT "Writing the resources ${name}" VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY VELMO_RESOURCE_OBJECTS ${object})
+endfunction()
+
+set(art ${PROJECT_SOURCE_DIR}/assets)
+
+# The skin at each screen factor with its edge coverage as alpha, and its outline.
+foreach(screen_factor ${VELMO_SCREEN_FACTORS})
+  if(screen_factor STREQUAL "1")
+    velmo_prepared_picture(skin/skin.bmp ${art}/skin/skin.bmp EDGE ${art}/skin/skin-edge.png DRAWN)
+  else()
+    velmo_prepared_picture(skin/skin@${screen_factor}x.bmp ${art}/skin/skin@${screen_factor}x.bmp
+                           EDGE ${art}/skin/skin-edge@${screen_factor}x.png PACKED)
+  endif()
+endforeach()
+velmo_resource(skin/mask2.bin ${art}/skin/mask2.bin PLAIN)
+
+# The operators' pictures: drawn again at each paint of their buttons, at any factor.
+foreach(name plus minus multiply divide sqrt square power backspace)
+  velmo_prepared_picture(buttons/${name}.bmp ${art}/buttons/${name}.png DRAWN)
+  velmo_prepared_picture(buttons/${name}@2x.bmp ${art}/buttons/${name}@2x.png DRAWN)
+endforeach()
+
+# The about box's pictures; its background stays a JPEG, which it decodes.
+velmo_prepared_picture(about/calculator.bmp ${art}/about/calculator.bmp PACKED)
+velmo_prepared_picture(about/calculator@2x.bmp ${art}/about/calculator@2x.bmp PACKED)
+velmo_resource(about/background.jpg ${art}/about/background.jpg PLAIN)
+
+# The window icon at the sizes of the hicolor icons (app/ installs those).
+foreach(size ${VELMO_ICON_SIZES})
+  velmo_prepared_picture(icons/calcvelmo-${size}.bmp ${art}/icons/calcvelmo-${size}.png PACKED)
+endforeach()
+
+# The speed buttons' faces of the main window at each screen factor, drawn by the build with
+# the style's own code from the buttons of the window's form. The tool writes their resource
+# files too (the faces are known once it has read the form): those at 1x drawn as they are,
+# the others packed.
+set(faces ${CMAKE_CURRENT_BINARY_DIR}/faces)
+set(form ${PROJECT_SOURCE_DIR}/ui/CalculetteVelmo.ui)
+add_custom_command(OUTPUT ${faces}/faces.qrc ${faces}/faces-packed.qrc
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${faces}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${CMAKE_CROSSCOMPILING_EMULATOR}
+          $<TARGET_FILE:velmo_face_prepare> ${form} ${faces}
+          ${VELMO_SCREEN_FACTORS}
+  DEPENDS velmo_face_prepare ${form}
+  COMMENT "Drawing the speed buttons' faces for the resources" VERBATIM)
+
+# Everything prepared is made by one target before rcc reads any of it: with Makefiles, a file
+# that two targets' commands use would otherwise be made by both at once.
+get_property(drawn GLOBAL PROPERTY VELMO_RESOURCE_FILES_drawn)
+get_property(packed GLOBAL PROPERTY VELMO_RESOURCE_FILES_packed)
+add_custom_target(velmo_prepared_files DEPENDS ${drawn} ${packed} ${faces}/faces.qrc ${faces}/faces-packed.qrc)
+
+foreach(group drawn packed)
+  get_property(entries GLOBAL PROPERTY VELMO_RESOURCES_${group})
+  set(qrc ${VELMO_PREPARED_DIR}/${group}.qrc)
+  file(GENERATE OUTPUT ${qrc}
+       CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n${entries}  </qresource>\n</RCC>\n")
+  velmo_resource_object(${group} ${qrc} ${${group}})
+endforeach()
+velmo_resource_object(faces ${faces}/faces.qrc)
+velmo_resource_object(faces_packed ${faces}/faces-packed.qrc)
+
+# The resources, linked whole: each object registers its resources when the program starts,
+# and no code refers to it.
+get_property(objects GLOBAL PROPERTY VELMO_RESOURCE_OBJECTS)
+set_source_files_properties(${objects} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+add_library(velmo_resources STATIC ${objects})
+set_target_properties(velmo_resources PROPERTIES LINKER_LANGUAGE CXX)
+add_library(velmo::resources ALIAS velmo_resources)
+
+# The desktop faces, described for fontconfig as C++ of the platform layer, written again when
+# the tool or a face's file changes (the tool names the files it read).
+set(prepared_fonts ${CMAKE_CURRENT_BINARY_DIR}/fonts/preparedfonts.cpp)
+add_custom_command(OUTPUT ${prepared_fonts}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/fonts
+  COMMAND velmo_font_prepare ${prepared_fonts} ${prepared_fonts}.d
+  DEPENDS velmo_font_prepare
+  DEPFILE ${prepared_fonts}.d
+  COMMENT "Describing the desktop faces for fontconfig" VERBATIM)
+add_library(velmo_prepared_fonts STATIC ${prepared_fonts})
+add_library(velmo::prepared_fonts ALIAS velmo_prepared_fonts)
+target_include_directories(velmo_prepared_fonts PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(velmo_prepared_fonts PRIVATE PkgConfig::FONTCONFIG velmo_warnings)
+set_target_properties(velmo_prepared_fonts PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
