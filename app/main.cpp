@@ -3,9 +3,12 @@
 // scale settings and the display choice, then the main window and its loop.
 #include <cstdlib>
 
+#include <cstdio>
+
 #include <signal.h>
 
 #include <QApplication>
+#include <QThread>
 
 #include "app/commandline.h"
 #include "app/identity.h"
@@ -16,6 +19,7 @@
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
 #include "platform/scalesettings.h"
+#include "platform/startlimits.h"
 #include "platform/systemfigures.h"
 #include "platform/webpage.h"
 #include "platform/translations.h"
@@ -38,6 +42,22 @@ int main(int argc, char* argv[])
     fpu::initialise();
     LoadLocaleSeparators();
     keepScaleSupported();
+    // Before the display probes fork and before the toolkit starts its threads.
+    const int descriptors = descriptorsNeeded(QThread::idealThreadCount());
+    const StartLimits limits = checkStartLimits(descriptors);
+    if (limits.descriptors < descriptors) {
+        std::fprintf(stderr,
+                     "Calc Velmo : trop peu de fichiers peuvent être ouverts (limite %ld, il en faut %d) ; "
+                     "augmentez la limite (ulimit -n).\n",
+                     limits.descriptors, descriptors);
+        return EXIT_FAILURE;
+    }
+    if (!limits.threadsStart) {
+        std::fprintf(stderr, "Calc Velmo : impossible de démarrer les %d fils d'exécution dont l'affichage a besoin "
+                             "(limite du nombre de processus atteinte, voir ulimit -u).\n",
+                     kThreadsNeeded);
+        return EXIT_FAILURE;
+    }
     if (!chooseDisplay(argc, argv))
         return EXIT_FAILURE;
 
