@@ -12,6 +12,7 @@
 
 #include "app/commandline.h"
 #include "app/identity.h"
+#include "app/toolkitmessages.h"
 #include "app/windowicon.h"
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
 
     // The toolkit sees no argument: the ones the program honours are in its environment now.
+    sayToolkitEndsInFrench();
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);

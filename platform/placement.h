@@ -2,6 +2,7 @@
 // Where a window's frame goes on a screen: pure geometry, in logical pixels.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -25,3 +26,7 @@ QRect centredFrame(QSize frameSize, const QRect& over, const QRect& area);
 // screen.
 QRect placeBeside(const QRegion& reference, const QSize& wanted, const QSize& minimum, const QRect& screen,
                   int gap = 8);
+
+// margins with each side kept within 0 and the screen's size across it: a window manager's
+// _NET_FRAME_EXTENTS is any 32-bit number, and grown or shrunk sizes would overflow.
+QMargins saneFrameMargins(const QMargins& margins, const QSize& screen);

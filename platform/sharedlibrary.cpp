@@ -43,5 +43,6 @@ void sharedlibrary::close(void* handle) noexcept
 
 void sharedlibrary::report(const std::string& error) noexcept
 {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    // The loader's own words, in the locale's language, follow as the detail.
+    std::fprintf(stderr, "Calc Velmo : une bibliothèque manque ou ne peut pas être chargée (%s).\n", error.c_str());
 }
