@@ -12,7 +12,7 @@ set -uo pipefail
 bin=$1
 tmp=$(mktemp -d)
 chmod 755 "$tmp"
-trap 'kill ${app:-} ${weston:-} ${garbage:-} 2>/dev/null; rm -rf "$tmp"' EXIT
+trap 'kill ${app:-} ${weston:-} ${garbage:-} ${second_x:-} ${second_weston:-} 2>/dev/null; rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 source "$(dirname "$0")/windows.sh"
@@ -142,6 +142,40 @@ threads="Calc Velmo : impossible de démarrer les [0-9]+ fils d'exécution dont 
 for n in 1 2 4; do
     refused "process limit $n" "$threads" "$bin/CalcVelmo" as_nobody "$n" -- DISPLAY="$x"
 done
+
+# The display goes while the calculator runs: the toolkit ends it with status 1, in French.
+# gone <name> <stderr pattern> <display's pid> <env…>: once the program is connected, the
+# display is killed.
+gone() {
+    local name=$1 err=$2 server=$3
+    shift 3
+    started "$bin/CalcVelmo" -- "$@"
+    # Connected once the toolkit's event thread runs: it starts on the open connection (a
+    # Wayland window is not seen from X).
+    for _ in $(seq 150); do
+        grep -qx 'QXcbEventQueue\|WaylandEventThr' /proc/"$app"/task/*/comm 2>/dev/null && break
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$server"
+    for _ in $(seq 150); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app" 2>/dev/null; then kill -9 "$app"; wait "$app" 2>/dev/null; app=; fail "$name: still running"; return; fi
+    wait "$app"; local got=$?; app=
+    if [ "$got" -ne 1 ]; then fail "$name: status $got, not 1"; cat "$tmp/err"
+    elif ! tr '\n' '\r' <"$tmp/err" | grep -qE -- "$err"; then fail "$name: standard error differs"; cat "$tmp/err"
+    else echo "ok $name"; fi
+}
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$tmp/second-x" >/dev/null 2>&1 & second_x=$!
+for _ in $(seq 100); do [ -s "$tmp/second-x" ] && break; sleep 0.1; done
+gone "X server gone while running" \
+    "Calc Velmo : la connexion au serveur X est rompue \\(serveur arrêté \\?\\) ; la calculette se ferme\\.$cr" \
+    "$second_x" DISPLAY=":$(cat "$tmp/second-x")"
+weston --backend=headless-backend.so --use-pixman --socket=velmo-gone --width=800 --height=600 \
+    >/dev/null 2>&1 & second_weston=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/velmo-gone" ] && break; sleep 0.1; done
+gone "compositor gone while running" \
+    "Calc Velmo : la connexion au compositeur Wayland est rompue \\(compositeur arrêté \\?\\) ; la calculette se ferme\\.$cr" \
+    "$second_weston" WAYLAND_DISPLAY=velmo-gone DISPLAY=
 
 # A libwayland-client that hangs in its constructor: the Wayland probe's deadline covers it,
 # and the X server after it in the list is taken.
