@@ -121,6 +121,10 @@ QRect placeBeside(const QRegion& shape, const QSize& wanted, const QSize& minimu
 QMargins saneFrameMargins(const QMargins& margins, const QSize& screen)
 {
     const auto kept = [](int side, int most) { return std::clamp(side, 0, std::max(most, 0)); };
-    return QMargins(kept(margins.left(), screen.width()), kept(margins.top(), screen.height()),
-                    kept(margins.right(), screen.width()), kept(margins.bottom(), screen.height()));
+    const QMargins sides(kept(margins.left(), screen.width()), kept(margins.top(), screen.height()),
+                         kept(margins.right(), screen.width()), kept(margins.bottom(), screen.height()));
+    // A frame that leaves no room for its window on the screen is no frame at all.
+    if (sides.left() + sides.right() >= screen.width() || sides.top() + sides.bottom() >= screen.height())
+        return {};
+    return sides;
 }

@@ -139,8 +139,10 @@ refused "16 descriptors" "Calc Velmo : trop peu de fichiers peuvent être ouvert
     "$bin/CalcVelmo" sh -c 'ulimit -n 16 && exec "$@"' sh -- DISPLAY="$x"
 opens_on_x "16 descriptors as the soft limit only" "$bin/CalcVelmo" sh -c 'ulimit -Sn 16 && exec "$@"' sh -- DISPLAY="$x"
 threads="Calc Velmo : impossible de démarrer les [0-9]+ fils d'exécution dont l'affichage a besoin \\(limite du nombre de processus atteinte, voir ulimit -u\\)\\.$cr"
+# The leak checker of the sanitizer build needs a thread of its own at exit, which the limit forbids.
 for n in 1 2 4; do
-    refused "process limit $n" "$threads" "$bin/CalcVelmo" as_nobody "$n" -- DISPLAY="$x"
+    refused "process limit $n" "$threads" "$bin/CalcVelmo" as_nobody "$n" -- DISPLAY="$x" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 done
 
 # The display goes while the calculator runs: the toolkit ends it with status 1, in French.

@@ -113,12 +113,12 @@ TEST(SaneFrameMargins, KeptWithinTheScreen)
 {
     const QSize screen(1280, 1024);
     EXPECT_EQ(saneFrameMargins(QMargins(1, 22, 1, 4), screen), QMargins(1, 22, 1, 4));
-    EXPECT_EQ(saneFrameMargins(QMargins(0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff), screen),
-              QMargins(1280, 1024, 1280, 1024));
+    EXPECT_EQ(saneFrameMargins(QMargins(1000, 0, 200, 0), screen), QMargins(1000, 0, 200, 0));
+    EXPECT_EQ(saneFrameMargins(QMargins(0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff), screen), QMargins());
+    EXPECT_EQ(saneFrameMargins(QMargins(0x7fffffff, 0, 0, 0), screen), QMargins());
+    EXPECT_EQ(saneFrameMargins(QMargins(640, 0, 640, 0), screen), QMargins()) << "no room left across";
     EXPECT_EQ(saneFrameMargins(QMargins(-1, -5, INT_MIN, -2), screen), QMargins());
     EXPECT_EQ(saneFrameMargins(QMargins(3, 3, 3, 3), QSize()), QMargins());
-    // Then growing a size by them cannot overflow.
-    EXPECT_EQ(QSize(200, 100).grownBy(saneFrameMargins(QMargins(0x7fffffff, 0, 0, 0), screen)), QSize(1480, 100));
 }
 
 } // namespace
