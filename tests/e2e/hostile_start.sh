@@ -90,6 +90,8 @@ opens_on_x() {
         sleep 0.1
     done
     if [ -n "$win" ]; then echo "ok $name"
+    elif kill -0 "$app" 2>/dev/null; then
+        kill -9 "$app"; wait "$app" 2>/dev/null; app=; fail "$name: no window, still running"; return
     else wait "$app"; fail "$name: no window (status $?)"; cat "$tmp/err"; app=; return; fi
     kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=
 }
