@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // CalcVelmo: the command line first, then the floating-point environment, the separators, the
 // scale settings and the display choice, then the main window and its loop.
-#include <cstdlib>
-
 #include <cstdio>
+#include <cstdlib>
 
 #include <signal.h>
 
@@ -44,8 +43,10 @@ int main(int argc, char* argv[])
     LoadLocaleSeparators();
     keepScaleSupported();
     // Before the display probes fork and before the toolkit starts its threads.
-    const int descriptors = descriptorsNeeded(QThread::idealThreadCount());
-    const StartLimits limits = checkStartLimits(descriptors);
+    const int processors = QThread::idealThreadCount();
+    const int descriptors = descriptorsNeeded(processors);
+    const int threads = threadsNeeded(processors);
+    const StartLimits limits = checkStartLimits(descriptors, threads);
     if (limits.descriptors < descriptors) {
         std::fprintf(stderr,
                      "Calc Velmo : trop peu de fichiers peuvent être ouverts (limite %ld, il en faut %d) ; "
@@ -56,14 +57,14 @@ int main(int argc, char* argv[])
     if (!limits.threadsStart) {
         std::fprintf(stderr, "Calc Velmo : impossible de démarrer les %d fils d'exécution dont l'affichage a besoin "
                              "(limite du nombre de processus atteinte, voir ulimit -u).\n",
-                     kThreadsNeeded);
+                     threads);
         return EXIT_FAILURE;
     }
     if (!chooseDisplay(argc, argv))
         return EXIT_FAILURE;
 
-    // The toolkit sees no argument: the ones the program honours are in its environment now.
     sayToolkitEndsInFrench();
+    // The toolkit sees no argument: the ones the program honours are in its environment now.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);

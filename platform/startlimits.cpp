@@ -3,6 +3,7 @@
 #include "platform/startlimits.h"
 
 #include <climits>
+#include <vector>
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -38,7 +39,7 @@ void* waitAtGate(void*)
 // has started.
 bool threadsStart(int count)
 {
-    pthread_t threads[kThreadsNeeded];
+    std::vector<pthread_t> threads(std::size_t(count > 0 ? count : 0));
     int started = 0;
     pthread_mutex_lock(&gate);
     while (started < count && pthread_create(&threads[started], nullptr, waitAtGate, nullptr) == 0)
@@ -56,13 +57,18 @@ int descriptorsNeeded(int processors)
     return 24 + (processors > 0 ? processors : 1);
 }
 
-StartLimits checkStartLimits(int descriptors)
+int threadsNeeded(int processors)
+{
+    return 4 + (processors > 0 ? processors : 1);
+}
+
+StartLimits checkStartLimits(int descriptors, int threads)
 {
     StartLimits limits;
     const rlim_t files = raisedLimit(RLIMIT_NOFILE, rlim_t(descriptors));
     limits.descriptors = files == RLIM_INFINITY || files > rlim_t(LONG_MAX) ? LONG_MAX : long(files);
     const rlim_t processes = raisedLimit(RLIMIT_NPROC, kSmallProcessLimit);
     if (processes != RLIM_INFINITY && processes < rlim_t(kSmallProcessLimit))
-        limits.threadsStart = threadsStart(kThreadsNeeded);
+        limits.threadsStart = threadsStart(threads);
     return limits;
 }

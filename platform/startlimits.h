@@ -8,9 +8,10 @@
 // has up to one thread per processor), with room to spare for pastes and the browser.
 int descriptorsNeeded(int processors);
 
-// Threads the toolkit starts beside the main one (its X event queue, its session bus, a
-// clipboard transfer, some of its image scaling pool), asked for at once.
-inline constexpr int kThreadsNeeded = 8;
+// Threads the toolkit may run beside the main one: its display's event thread, its session
+// bus, a clipboard transfer and a spare one, and its image scaling pool (up to one thread per
+// processor, which it waits for: a thread that cannot start would hang the window).
+int threadsNeeded(int processors);
 
 struct StartLimits {
     long descriptors = 0; // the limit of descriptors, LONG_MAX for none
@@ -23,7 +24,7 @@ inline constexpr long kSmallProcessLimit = 1024;
 
 // Raises the soft limits of descriptors (to descriptors) and processes (to
 // kSmallProcessLimit) toward the hard ones where they are below, then gives the descriptor
-// limit and, where a process limit below kSmallProcessLimit remains, whether kThreadsNeeded
-// threads start at once (each is started, waits for the others, then ends). Call before any
-// other thread or child process exists.
-StartLimits checkStartLimits(int descriptors);
+// limit and, where a process limit below kSmallProcessLimit remains, whether threads threads
+// start at once (each is started, waits for the others, then ends). Call before any other
+// thread or child process exists.
+StartLimits checkStartLimits(int descriptors, int threads);

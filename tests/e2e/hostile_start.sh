@@ -146,6 +146,8 @@ for n in 1 2 4; do
     refused "process limit $n" "$threads" "$bin/CalcVelmo" as_nobody "$n" -- DISPLAY="$x" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 done
+opens_on_x "process limit 64" "$bin/CalcVelmo" as_nobody 64 -- DISPLAY="$x" XDG_RUNTIME_DIR= \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The display goes while the calculator runs: the toolkit ends it with status 1, in French.
 # gone <name> <stderr pattern> <display's pid> <env…>: once the program is connected, the
