@@ -3,6 +3,7 @@
 // messages of a display that cannot be used.
 #include "app/commandline.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -40,8 +41,35 @@ constexpr char kUsage[] =
 
 constexpr char kNoDisplay[] = "Calc Velmo : aucun affichage disponible (ni serveur X ni compositeur Wayland) ; "
                               "vérifiez la variable DISPLAY ou WAYLAND_DISPLAY.\n";
+// Said before kNoDisplay when a listed plug-in is not installed.
+constexpr char kMissingPlugin[] = "Calc Velmo : le module d'affichage « %s » de Qt n'est pas installé%s.\n";
+// Said instead when a display could not even be asked.
+constexpr char kProbeNotStarted[] =
+    "Calc Velmo : impossible de créer le processus qui interroge l'affichage (%s).\n";
 constexpr char kUnsupportedPlatform[] =
     "Calc Velmo : module d'affichage « %s » non pris en charge (xcb, wayland, wayland-egl ou offscreen).\n";
+
+// Why a process could not be made, in French whatever the locale.
+const char* forkFailure(int error)
+{
+    switch (error) {
+    case EAGAIN:
+        return "limite du nombre de processus atteinte, voir ulimit -u";
+    case ENOMEM:
+        return "mémoire insuffisante";
+    case EMFILE:
+    case ENFILE:
+        return "trop de fichiers ouverts, voir ulimit -n";
+    default:
+        return "erreur du système";
+    }
+}
+
+// The package that holds a plug-in on Debian.
+const char* packageHint(const std::string& entry)
+{
+    return entry.rfind("wayland", 0) == 0 ? " (paquet qt6-wayland)" : "";
+}
 
 int print(const char* text)
 {
@@ -95,10 +123,15 @@ bool chooseDisplay(int argc, char* argv[])
     const PlatformChoice choice = selectQtPlatform(arguments.platform, arguments.display);
     if (!choice.platform.empty())
         return true;
-    if (choice.unsupported)
+    if (choice.unsupported) {
         std::fprintf(stderr, kUnsupportedPlatform,
                      arguments.platform ? arguments.platform->c_str() : std::getenv("QT_QPA_PLATFORM"));
-    else
+    } else if (choice.probeError != 0) {
+        std::fprintf(stderr, kProbeNotStarted, forkFailure(choice.probeError));
+    } else {
+        if (!choice.missingPlugin.empty())
+            std::fprintf(stderr, kMissingPlugin, choice.missingPlugin.c_str(), packageHint(choice.missingPlugin));
         std::fputs(kNoDisplay, stderr);
+    }
     return false;
 }

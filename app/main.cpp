@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // CalcVelmo: the command line first, then the floating-point environment, the separators, the
 // scale settings and the display choice, then the main window and its loop.
+#include <cstdio>
 #include <cstdlib>
 
 #include <signal.h>
 
 #include <QApplication>
+#include <QThread>
 
 #include "app/commandline.h"
 #include "app/identity.h"
+#include "app/toolkitmessages.h"
 #include "app/windowicon.h"
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
@@ -16,6 +19,7 @@
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
 #include "platform/scalesettings.h"
+#include "platform/startlimits.h"
 #include "platform/systemfigures.h"
 #include "platform/webpage.h"
 #include "platform/translations.h"
@@ -38,9 +42,28 @@ int main(int argc, char* argv[])
     fpu::initialise();
     LoadLocaleSeparators();
     keepScaleSupported();
+    // Before the display probes fork and before the toolkit starts its threads.
+    const int processors = QThread::idealThreadCount();
+    const int descriptors = descriptorsNeeded(processors);
+    const int threads = threadsNeeded(processors);
+    const StartLimits limits = checkStartLimits(descriptors, threads);
+    if (limits.descriptors < descriptors) {
+        std::fprintf(stderr,
+                     "Calc Velmo : trop peu de fichiers peuvent être ouverts (limite %ld, il en faut %d) ; "
+                     "augmentez la limite (ulimit -n).\n",
+                     limits.descriptors, descriptors);
+        return EXIT_FAILURE;
+    }
+    if (!limits.threadsStart) {
+        std::fprintf(stderr, "Calc Velmo : impossible de démarrer les %d fils d'exécution dont l'affichage a besoin "
+                             "(limite du nombre de processus atteinte, voir ulimit -u).\n",
+                     threads);
+        return EXIT_FAILURE;
+    }
     if (!chooseDisplay(argc, argv))
         return EXIT_FAILURE;
 
+    sayToolkitEndsInFrench();
     // The toolkit sees no argument: the ones the program honours are in its environment now.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};

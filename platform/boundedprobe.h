@@ -16,18 +16,30 @@
 // How long a display server may take to answer before it counts as gone.
 inline constexpr std::chrono::milliseconds kDisplayAnswerDeadline{3000};
 
-// Runs probe() in a child process and returns its answer, or false when it has not answered
-// within the deadline (the child is then killed) or cannot be started. probe must only call
-// what is safe in a child of a process that may hold other threads (a client library's
-// connect and disconnect are). Nothing the probe opens outlives it in this process, and what
-// it writes on standard error is dropped.
+// What a probe found: its answer, or why it could not be asked.
+struct ProbeAnswer {
+    constexpr ProbeAnswer(bool answered = false, int error = 0) noexcept : yes(answered), cannotStart(error) {}
+    explicit operator bool() const noexcept { return yes; }
+
+    bool yes;
+    int cannotStart; // errno of the pipe or fork that failed; 0 once the probe ran
+};
+
+// Runs probe() in a child process and returns its answer, false when it has not answered
+// within the deadline (the child is then killed), or the reason it could not be started.
+// probe must only call what is safe in a child of a process that may hold other threads (a
+// client library's connect and disconnect are); start-up asks before the toolkit starts any,
+// so a probe may also open a library, whose constructors then run under the deadline too.
+// Nothing the probe opens outlives it in this process, and what it writes on standard error
+// is dropped.
 template <typename Probe>
-bool answersWithin(std::chrono::milliseconds deadline, Probe probe)
+ProbeAnswer answersWithin(std::chrono::milliseconds deadline, Probe probe)
 {
     int answer[2];
     if (pipe2(answer, O_CLOEXEC) != 0)
-        return false;
+        return {false, errno};
     const pid_t child = fork();
+    const int forkError = errno;
     if (child == 0) {
         close(answer[0]);
         // What a client library says of a failed connection is not the program's to say.
@@ -55,5 +67,7 @@ bool answersWithin(std::chrono::milliseconds deadline, Probe probe)
         }
     }
     close(answer[0]);
-    return answered && yes == 1;
+    if (child < 0)
+        return {false, forkError};
+    return {answered && yes == 1, 0};
 }

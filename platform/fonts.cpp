@@ -9,6 +9,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -105,7 +107,11 @@ void loadDesktopFonts()
     }
     for (const desktopfaces::Face* face : unprepared) {
         const QString family = QString::fromLatin1(face->family);
-        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(desktopfaces::path(*face)));
+        // Only a regular file reaches FreeType: opening a FIFO would wait for a writer.
+        const std::string file = desktopfaces::path(*face);
+        struct stat status {};
+        const bool regular = stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+        const int id = regular ? QFontDatabase::addApplicationFont(QString::fromStdString(file)) : -1;
         if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive))
             QFont::insertSubstitution(family, QStringLiteral("DejaVu Sans"));
     }

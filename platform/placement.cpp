@@ -117,3 +117,14 @@ QRect placeBeside(const QRegion& shape, const QSize& wanted, const QSize& minimu
         return onSide(Side(best), reference, bestSize, screen, gap);
     return leastCovering(shape, minimum, screen, gap);
 }
+
+QMargins saneFrameMargins(const QMargins& margins, const QSize& screen)
+{
+    const auto kept = [](int side, int most) { return std::clamp(side, 0, std::max(most, 0)); };
+    const QMargins sides(kept(margins.left(), screen.width()), kept(margins.top(), screen.height()),
+                         kept(margins.right(), screen.width()), kept(margins.bottom(), screen.height()));
+    // A frame that leaves no room for its window on the screen is no frame at all.
+    if (sides.left() + sides.right() >= screen.width() || sides.top() + sides.bottom() >= screen.height())
+        return {};
+    return sides;
+}

@@ -2,6 +2,7 @@
 // Where a window's frame goes on a screen: pure geometry, in logical pixels.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -25,3 +26,8 @@ QRect centredFrame(QSize frameSize, const QRect& over, const QRect& area);
 // screen.
 QRect placeBeside(const QRegion& reference, const QSize& wanted, const QSize& minimum, const QRect& screen,
                   int gap = 8);
+
+// margins with each side kept within 0 and the screen's size across it, and none at all when
+// the two sides across leave no room on the screen: a window manager's _NET_FRAME_EXTENTS is
+// any 32-bit number, and sizes grown or shrunk by it would overflow.
+QMargins saneFrameMargins(const QMargins& margins, const QSize& screen);

@@ -4,7 +4,11 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/filefingerprint.h"
 
 namespace preparedfont {
 
@@ -73,9 +77,14 @@ const Face* find(const char* file)
 
 bool fileMatches(const Face& face)
 {
+    const int fd = open(face.file, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
     struct stat status {};
-    return stat(face.file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == face.size &&
-           status.st_mtime == face.modified;
+    const bool matches = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == face.size &&
+                         status.st_mtime == face.modified && fileFingerprint(fd, status.st_size) == face.fingerprint;
+    close(fd);
+    return matches;
 }
 
 FcPattern* pattern(const Face& face)

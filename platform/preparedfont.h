@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 namespace preparedfont {
 
 // One value of a pattern's object. number holds an integer, a double or a bool, and a range's
@@ -23,11 +25,13 @@ struct Value {
     int count;
 };
 
-// The face of file as the build read it: its size and modification time then, and its values.
+// The face of file as the build read it: its size, modification time and content fingerprint
+// (filefingerprint.h) then, and its values.
 struct Face {
     const char* file;
     off_t size;
     time_t modified;
+    std::uint64_t fingerprint;
     const Value* values;
     int count;
 };
@@ -39,7 +43,8 @@ extern const int kFaceCount;
 // The prepared face of file, or null.
 const Face* find(const char* file);
 
-// Whether the file is still the one the build read (same size and modification time).
+// Whether the file is still the one the build read: a regular file of the same size,
+// modification time and fingerprint. Never waits (a FIFO is refused unopened for reading).
 bool fileMatches(const Face& face);
 
 // A new pattern with the face's values, or null when fontconfig cannot make one.

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/platformplugins.h"
 #include "platform/waylandprobe.h"
 #include "platform/x11/serverprobe.h"
 
@@ -52,7 +55,15 @@ std::string environment(const char* name)
 PlatformChoice choosePlatform(const SessionEnvironment& env, const DisplayProbes& probes)
 {
     const std::string platforms = env.platforms.empty() ? defaultPlatforms(env) : env.platforms;
-    std::optional<bool> xServer, compositor;
+    std::optional<ProbeAnswer> xServer, compositor;
+    std::vector<std::pair<std::string, bool>> plugins;
+    const auto installed = [&](const std::string& name) {
+        for (const auto& [known, held] : plugins)
+            if (known == name)
+                return held;
+        return plugins.emplace_back(name, probes.installed(name)).second;
+    };
+    PlatformChoice choice;
     bool anySupported = false;
     std::string_view rest = platforms;
     while (!rest.empty()) {
@@ -61,29 +72,34 @@ PlatformChoice choosePlatform(const SessionEnvironment& env, const DisplayProbes
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (entry.empty())
             continue;
-        bool answers = false;
-        switch (needsOf(entry)) {
-        case Needs::XServer:
-            if (!xServer)
-                xServer = !env.xDisplay.empty() && probes.xServer(env.xDisplay);
-            answers = *xServer;
-            break;
-        case Needs::Compositor:
-            if (!compositor)
-                compositor = probes.compositor();
-            answers = *compositor;
-            break;
-        case Needs::Nothing:
-            answers = true;
-            break;
-        case Needs::Unsupported:
+        const Needs needs = needsOf(entry);
+        if (needs == Needs::Unsupported)
+            continue;
+        anySupported = true;
+        if (!installed(lowered(entry.substr(0, entry.find(':'))))) {
+            if (choice.missingPlugin.empty())
+                choice.missingPlugin = std::string(entry);
             continue;
         }
-        anySupported = true;
-        if (answers)
-            return {std::string(entry), false};
+        ProbeAnswer answer{true, 0};
+        if (needs == Needs::XServer) {
+            if (!xServer)
+                xServer = env.xDisplay.empty() ? ProbeAnswer{} : probes.xServer(env.xDisplay);
+            answer = *xServer;
+        } else if (needs == Needs::Compositor) {
+            if (!compositor)
+                compositor = probes.compositor();
+            answer = *compositor;
+        }
+        if (answer) {
+            choice.platform = std::string(entry);
+            return choice;
+        }
+        if (choice.probeError == 0)
+            choice.probeError = answer.cannotStart;
     }
-    return {std::string(), !anySupported};
+    choice.unsupported = !anySupported;
+    return choice;
 }
 
 PlatformChoice selectQtPlatform(const std::optional<std::string>& platformArgument,
@@ -93,8 +109,14 @@ PlatformChoice selectQtPlatform(const std::optional<std::string>& platformArgume
     env.platforms = platformArgument.value_or(environment("QT_QPA_PLATFORM"));
     env.xDisplay = displayArgument.value_or(environment("DISPLAY"));
     env.waylandSession = !environment("WAYLAND_DISPLAY").empty() || environment("XDG_SESSION_TYPE") == "wayland";
-    const PlatformChoice choice = choosePlatform(env, {[](const std::string& display) { return xServerAnswers(display); },
-                                                       [] { return compositorAnswers(); }});
+    std::optional<std::vector<std::string>> folders;
+    const PlatformChoice choice = choosePlatform(
+        env, {[](const std::string& display) { return xServerAnswers(display); }, [] { return compositorAnswers(); },
+              [&folders](const std::string& plugin) {
+                  if (!folders)
+                      folders = platformPluginFolders();
+                  return platformPluginInstalled(plugin, *folders);
+              }});
     if (!choice.platform.empty()) {
         setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
         if (!env.xDisplay.empty())

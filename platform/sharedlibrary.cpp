@@ -23,7 +23,7 @@ void* SymbolBinder::lookup(const char* name)
     dlerror();
     void* address = dlsym(m_handle, name);
     if (address == nullptr)
-        m_error = std::string(m_soname) + ": no function " + name + " (" + loaderError("null symbol") + ")";
+        m_error = std::string(m_soname) + " : pas de fonction " + name + " (" + loaderError("symbole nul") + ")";
     return address;
 }
 
@@ -32,7 +32,7 @@ void* sharedlibrary::open(const char* soname, std::string& error)
     dlerror();
     void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
-        error = loaderError((std::string(soname) + ": cannot be opened").c_str());
+        error = loaderError((std::string(soname) + " : ouverture impossible").c_str());
     return handle;
 }
 
@@ -43,5 +43,6 @@ void sharedlibrary::close(void* handle) noexcept
 
 void sharedlibrary::report(const std::string& error) noexcept
 {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    // The loader's own words, in the locale's language, follow as the detail.
+    std::fprintf(stderr, "Calc Velmo : une bibliothèque manque ou ne peut pas être chargée (%s).\n", error.c_str());
 }

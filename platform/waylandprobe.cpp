@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Wayland probe: a connection and one round trip, asked in a child process under a
-// deadline, since wl_display_roundtrip waits without limit. libwayland-client is opened by
-// the first probe.
+// deadline, since wl_display_roundtrip waits without limit. libwayland-client is opened in
+// the child too, under the same deadline (its constructors run at the opening), and never in
+// this process: the toolkit's plug-in links its own.
 #include "platform/waylandprobe.h"
 
 #include <cstdlib>
@@ -33,18 +34,17 @@ const WaylandFunctions* libwayland()
 
 } // namespace
 
-bool compositorAnswers(std::chrono::milliseconds deadline)
+ProbeAnswer compositorAnswers(std::chrono::milliseconds deadline)
 {
     // A connection the compositor made and handed over is the toolkit's to use, once: a probe
     // speaking on it would leave its replies for the toolkit to read.
     if (const char* handed = std::getenv("WAYLAND_SOCKET"); handed != nullptr && *handed != '\0')
-        return true;
-    // Loaded here, before the fork: the loader's locks are not for a child of a process that
-    // may hold other threads. Without the library no compositor can be reached.
-    const WaylandFunctions* wayland = libwayland();
-    if (wayland == nullptr)
-        return false;
-    return answersWithin(deadline, [wayland] {
+        return {true, 0};
+    return answersWithin(deadline, [] {
+        // Without the library no compositor can be reached.
+        const WaylandFunctions* wayland = libwayland();
+        if (wayland == nullptr)
+            return false;
         wl_display* display = wayland->connect(nullptr);
         if (display == nullptr)
             return false;

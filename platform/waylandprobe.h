@@ -10,5 +10,6 @@
 // XDG_RUNTIME_DIR unless absolute) accepts a connection and answers one round trip within
 // deadline. A socket that accepts and stays mute gives false once the deadline has passed.
 // A connection handed over in WAYLAND_SOCKET is left untouched and counts as answering.
-// Without libwayland-client there is no compositor to reach: false.
-bool compositorAnswers(std::chrono::milliseconds deadline = kDisplayAnswerDeadline);
+// Without libwayland-client there is no compositor to reach: false. The library is opened
+// only in the probe's child process, under the deadline.
+ProbeAnswer compositorAnswers(std::chrono::milliseconds deadline = kDisplayAnswerDeadline);

@@ -17,13 +17,24 @@ void setFrameGeometry(QWidget* window, const QRect& frame, const QMargins& margi
     window->setGeometry(frame.marginsRemoved(margins));
 }
 
+// The frame of a shown window, from its client area and the toolkit's margins kept sane
+// (QWidget::frameGeometry adds them as they come).
+QRect frameOf(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    if (!handle)
+        return window->geometry();
+    const QSize screen = handle->screen() ? handle->screen()->geometry().size() : QSize();
+    return window->geometry().marginsAdded(saneFrameMargins(handle->frameMargins(), screen));
+}
+
 // What the eye sees of a window on the screen: its shape, else its frame.
 QRegion seenOf(const QWidget* window)
 {
     if (!window)
         return {};
     const QRegion shape = window->mask();
-    return shape.isEmpty() ? QRegion(window->frameGeometry()) : shape.translated(window->geometry().topLeft());
+    return shape.isEmpty() ? QRegion(frameOf(window)) : shape.translated(window->geometry().topLeft());
 }
 
 } // namespace
@@ -34,9 +45,10 @@ QMargins expectedFrameMargins(QWidget* window)
     QWindow* handle = window->windowHandle();
     if (!handle || window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return {};
+    const QSize screen = handle->screen() ? handle->screen()->geometry().size() : QSize();
     if (handle->isExposed() || !handle->frameMargins().isNull())
-        return handle->frameMargins();
-    return askedFrameExtents(handle).value_or(QMargins());
+        return saneFrameMargins(handle->frameMargins(), screen);
+    return saneFrameMargins(askedFrameExtents(handle).value_or(QMargins()), screen);
 }
 
 void centreWindowOn(QWidget* window, const QRect& area)
@@ -53,7 +65,7 @@ void centreWindow(QWidget* window, const QWidget* owner)
         return;
     const QRect area = screen->availableGeometry();
     const QMargins margins = expectedFrameMargins(window);
-    const QRect frame = centredFrame(window->size().grownBy(margins), over ? over->frameGeometry() : area, area);
+    const QRect frame = centredFrame(window->size().grownBy(margins), over ? frameOf(over) : area, area);
     setFrameGeometry(window, frame, margins);
 }
 

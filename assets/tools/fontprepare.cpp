@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fontconfig/fontconfig.h>
 
 #include "platform/desktopfaces.h"
+#include "platform/filefingerprint.h"
 
 namespace {
 
@@ -151,8 +154,14 @@ bool writeFace(std::ostream& out, std::string& initializer, int n, const std::st
     } while (FcPatternIterNext(pattern, &it));
 
     out << arrays.str() << "const Value kValues" << n << "[] = {\n" << values.str() << "};\n\n";
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::optional<std::uint64_t> fingerprint = fd >= 0 ? fileFingerprint(fd, status.st_size) : std::nullopt;
+    if (fd >= 0)
+        close(fd);
+    if (!fingerprint)
+        return false;
     initializer = "{" + quoted(file.c_str()) + ", " + std::to_string(status.st_size) + ", " +
-                  std::to_string(status.st_mtime) + ", kValues" + std::to_string(n) + ", " + std::to_string(count) + "}";
+                  std::to_string(status.st_mtime) + ", " + std::to_string(*fingerprint) + "u, kValues" + std::to_string(n) + ", " + std::to_string(count) + "}";
     return true;
 }
 

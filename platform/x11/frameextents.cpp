@@ -68,7 +68,9 @@ std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t 
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
     const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    // Any CARDINAL may come; X coordinates are 16-bit, so more is no frame.
+    const auto side = [](std::uint32_t pixels) { return int(std::min<std::uint32_t>(pixels, 32767)); };
+    return QMargins(side(v[0]), side(v[2]), side(v[1]), side(v[3]));
 }
 
 bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t wanted)

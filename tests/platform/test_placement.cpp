@@ -2,6 +2,8 @@
 // Tests of where a window's frame goes: centred and kept inside an area, or beside another window.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/placement.h"
 #include "support/rowname.h"
 
@@ -101,5 +103,22 @@ TEST_P(PlaceBesideTest, GivesTheFrameRectangle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlaceBesideTest, testing::ValuesIn(kBesideCases), rowname::of<BesideCase>);
+
+} // namespace
+
+namespace {
+
+// A window manager's frame extents come as any 32-bit number: kept within 0 and the screen.
+TEST(SaneFrameMargins, KeptWithinTheScreen)
+{
+    const QSize screen(1280, 1024);
+    EXPECT_EQ(saneFrameMargins(QMargins(1, 22, 1, 4), screen), QMargins(1, 22, 1, 4));
+    EXPECT_EQ(saneFrameMargins(QMargins(1000, 0, 200, 0), screen), QMargins(1000, 0, 200, 0));
+    EXPECT_EQ(saneFrameMargins(QMargins(0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff), screen), QMargins());
+    EXPECT_EQ(saneFrameMargins(QMargins(0x7fffffff, 0, 0, 0), screen), QMargins());
+    EXPECT_EQ(saneFrameMargins(QMargins(640, 0, 640, 0), screen), QMargins()) << "no room left across";
+    EXPECT_EQ(saneFrameMargins(QMargins(-1, -5, INT_MIN, -2), screen), QMargins());
+    EXPECT_EQ(saneFrameMargins(QMargins(3, 3, 3, 3), QSize()), QMargins());
+}
 
 } // namespace

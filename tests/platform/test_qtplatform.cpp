@@ -4,15 +4,20 @@
 // and a compositor that does.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/platformplugins.h"
 #include "platform/qtplatform.h"
 #include "platform/waylandprobe.h"
 #include "platform/x11/serverprobe.h"
@@ -82,6 +87,131 @@ TEST_P(PlatformChoiceTest, FirstAnsweringEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlatformChoiceTest, testing::ValuesIn(kChoiceCases), rowname::of<ChoiceCase>);
+
+// Plug-ins the toolkit lacks are skipped, in the user's order, before their display is asked.
+struct PluginCase {
+    const char* name;
+    SessionEnvironment env;
+    const char* installed; // the plug-ins the toolkit holds, each between ","
+    const char* platform;
+    const char* missing;
+    bool compositorAsked;
+};
+
+const PluginCase kPluginCases[] = {
+    {"WaylandSessionRunsOnXWayland", {"", ":0", true}, ",xcb,", "xcb", "wayland", false},
+    {"UserListRunsOnXWayland", {"wayland;xcb", ":0", true}, ",xcb,", "xcb", "wayland", false},
+    {"UpperCaseNameFound", {"XCB", ":0", false}, ",xcb,", "XCB", "", false},
+    {"WaylandSessionWithoutX", {"", "", true}, ",xcb,", "", "wayland", false},
+    {"NoPluginAtAll", {"", ":0", true}, ",", "", "wayland", false},
+    {"OnlyWaylandEglLeft", {"wayland;wayland-egl", "", true}, ",wayland-egl,", "wayland-egl", "wayland", true},
+    {"BothInstalled", {"", ":0", true}, ",xcb,wayland,", "wayland", "", true},
+};
+
+class PluginChoiceTest : public testing::TestWithParam<PluginCase> {};
+
+TEST_P(PluginChoiceTest, InstalledAndAnswering)
+{
+    const PluginCase& c = GetParam();
+    bool compositorAsked = false;
+    const PlatformChoice choice = choosePlatform(
+        c.env, {[](const std::string&) { return true; }, [&] { compositorAsked = true; return true; },
+                [&](const std::string& plugin) { return std::string(c.installed).find("," + plugin + ",") != std::string::npos; }});
+    EXPECT_EQ(choice.platform, c.platform);
+    EXPECT_EQ(choice.missingPlugin, c.missing);
+    EXPECT_FALSE(choice.unsupported);
+    EXPECT_EQ(compositorAsked, c.compositorAsked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PluginChoiceTest, testing::ValuesIn(kPluginCases), rowname::of<PluginCase>);
+
+// A probe that cannot be started is told apart from a display that does not answer.
+TEST(PlatformChoiceTest, ProbeThatCannotStart)
+{
+    const PlatformChoice choice =
+        choosePlatform({"", ":0", true}, {[](const std::string&) { return ProbeAnswer(false, EAGAIN); },
+                                          [] { return ProbeAnswer(false, EAGAIN); }});
+    EXPECT_EQ(choice.platform, "");
+    EXPECT_EQ(choice.probeError, EAGAIN);
+}
+
+// A connection setup reply as an X server sends it: a vendor of 5 bytes, one pixmap format, and
+// screens of one depth with one visual each.
+std::vector<std::uint8_t> setupReply(int screens, std::uint8_t status = 1)
+{
+    std::vector<std::uint8_t> bytes(8 + 32 + 8 + 8, 0);
+    bytes[0] = status;
+    bytes[2] = 11;      // protocol major version (little-endian here, as libxcb asks)
+    bytes[24] = 5;      // vendor length
+    bytes[28] = std::uint8_t(screens);
+    bytes[29] = 1;      // pixmap formats
+    for (int s = 0; s < screens; ++s) {
+        std::vector<std::uint8_t> screen(40 + 8 + 24, 0);
+        screen[20] = 0x00, screen[21] = 0x05; // width 1280
+        screen[22] = 0x00, screen[23] = 0x04; // height 1024
+        screen[39] = 1;                       // allowed depths
+        screen[40] = 24, screen[42] = 1;      // depth 24, one visual
+        bytes.insert(bytes.end(), screen.begin(), screen.end());
+    }
+    const std::size_t words = (bytes.size() - 8) / 4;
+    bytes[6] = std::uint8_t(words), bytes[7] = std::uint8_t(words >> 8);
+    return bytes;
+}
+
+TEST(XSetup, ServesScreen)
+{
+    const auto serves = [](std::vector<std::uint8_t> bytes, int screen) { return setupServesScreen(bytes, screen); };
+    EXPECT_TRUE(serves(setupReply(1), 0));
+    EXPECT_TRUE(serves(setupReply(2), 1));
+    EXPECT_FALSE(serves(setupReply(1), 1)) << "a screen the server lacks";
+    EXPECT_FALSE(serves(setupReply(1), -1)) << "a negative screen";
+    EXPECT_FALSE(serves(setupReply(1, 7), 0)) << "a status libxcb takes for success";
+    EXPECT_FALSE(serves(setupReply(1, 0), 0)) << "failed";
+    auto shortList = setupReply(1);
+    shortList[28] = 3; // three screens announced, one sent
+    EXPECT_FALSE(serves(shortList, 0));
+    auto manyVisuals = setupReply(1);
+    manyVisuals[8 + 32 + 8 + 8 + 42] = 200; // visuals past the reply's end
+    EXPECT_FALSE(serves(manyVisuals, 0));
+    auto trailing = setupReply(1);
+    trailing.insert(trailing.end(), 4, 0); // bytes no list accounts for
+    EXPECT_FALSE(serves(trailing, 0));
+    auto empty = setupReply(1);
+    empty[8 + 32 + 8 + 8 + 20] = 0, empty[8 + 32 + 8 + 8 + 21] = 0; // width 0
+    EXPECT_FALSE(serves(empty, 0));
+    EXPECT_FALSE(serves({}, 0));
+}
+
+// The plug-in folder of a qt.conf: Plugins relative to Prefix, itself relative to the file's folder.
+TEST(PlatformPlugins, QtConfPaths)
+{
+    char folder[] = "/tmp/velmo-qtconf-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string conf = std::string(folder) + "/qt.conf";
+    const auto pluginsOf = [&](const char* text) {
+        FILE* file = std::fopen(conf.c_str(), "w");
+        std::fputs(text, file);
+        std::fclose(file);
+        return pluginsPathOfQtConf(conf, std::string(folder) + "/");
+    };
+    EXPECT_EQ(pluginsOf("[Paths]\nPlugins = /opt/qt/plugins\n"), "/opt/qt/plugins");
+    EXPECT_EQ(pluginsOf("[Paths]\nPrefix = /opt/qt\n"), "/opt/qt/plugins");
+    EXPECT_EQ(pluginsOf("[Paths]\nPrefix = ..\nPlugins = lib/plugins\n"), "/tmp/lib/plugins");
+    EXPECT_EQ(pluginsOf("[Paths]\n"), std::string(folder) + "/plugins");
+    unlink(conf.c_str());
+    EXPECT_EQ(pluginsPathOfQtConf(conf, std::string(folder) + "/"), "");
+    rmdir(folder);
+}
+
+// The toolkit's own folder holds its X11 plug-in; no folder holds a misspelt one.
+TEST(PlatformPlugins, ToolkitFolder)
+{
+    const std::vector<std::string> folders = platformPluginFolders();
+    EXPECT_TRUE(platformPluginInstalled("xcb", folders));
+    EXPECT_TRUE(platformPluginInstalled("XCB", folders));
+    EXPECT_FALSE(platformPluginInstalled("nonexistent", folders));
+    EXPECT_FALSE(platformPluginInstalled("xcb", {}));
+}
 
 // Each display is asked once even when its plug-in is listed again.
 TEST(PlatformChoiceTest, ProbesEachServerOnce)

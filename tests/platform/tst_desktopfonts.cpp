@@ -12,9 +12,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/desktopfaces.h"
 #include "platform/fonts.h"
+#include "platform/filefingerprint.h"
 #include "platform/preparedfont.h"
 
 namespace {
@@ -125,20 +127,47 @@ void tst_DesktopFonts::changedFileIsNotPrepared()
 {
     QTemporaryFile file;
     QVERIFY(file.open());
-    file.write("not the font the build read");
+    // Larger than both spans the fingerprint reads.
+    QByteArray content(3 * kFingerprintSpan, 'a');
+    file.write(content);
     file.flush();
     struct stat status {};
     QVERIFY(stat(file.fileName().toLocal8Bit().constData(), &status) == 0);
     const QByteArray path = file.fileName().toLocal8Bit();
+    const std::optional<std::uint64_t> fingerprint = fileFingerprint(file.handle(), status.st_size);
+    QVERIFY(fingerprint.has_value());
 
-    const preparedfont::Face same{path.constData(), status.st_size, status.st_mtime, nullptr, 0};
-    const preparedfont::Face larger{path.constData(), status.st_size + 1, status.st_mtime, nullptr, 0};
-    const preparedfont::Face older{path.constData(), status.st_size, status.st_mtime - 1, nullptr, 0};
-    const preparedfont::Face missing{"/nonexistent/tahoma.ttf", status.st_size, status.st_mtime, nullptr, 0};
+    // Another content of the same size, given the same modification time.
+    const auto sameSizeAndTime = [&](qsizetype at) {
+        QByteArray changed = content;
+        changed[at] = 'b';
+        QVERIFY(file.seek(0));
+        file.write(changed);
+        file.flush();
+        const timespec times[2] = {status.st_atim, status.st_mtim};
+        QVERIFY(futimens(file.handle(), times) == 0);
+    };
+
+    const preparedfont::Face same{path.constData(), status.st_size, status.st_mtime, *fingerprint, nullptr, 0};
+    const preparedfont::Face larger{path.constData(), status.st_size + 1, status.st_mtime, *fingerprint, nullptr, 0};
+    const preparedfont::Face older{path.constData(), status.st_size, status.st_mtime - 1, *fingerprint, nullptr, 0};
+    const preparedfont::Face missing{"/nonexistent/tahoma.ttf", status.st_size, status.st_mtime, *fingerprint,
+                                     nullptr, 0};
     QVERIFY(preparedfont::fileMatches(same));
     QVERIFY(!preparedfont::fileMatches(larger));
     QVERIFY(!preparedfont::fileMatches(older));
     QVERIFY(!preparedfont::fileMatches(missing));
+    sameSizeAndTime(10); // in the table directory of a font
+    QVERIFY(!preparedfont::fileMatches(same));
+    sameSizeAndTime(content.size() - 1);
+    QVERIFY(!preparedfont::fileMatches(same));
+
+    // A FIFO at the path is refused without waiting for a writer.
+    const QByteArray fifo = path + ".fifo";
+    QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
+    const preparedfont::Face pipe{fifo.constData(), 0, status.st_mtime, *fingerprint, nullptr, 0};
+    QVERIFY(!preparedfont::fileMatches(pipe));
+    unlink(fifo.constData());
 }
 
 QTEST_MAIN(tst_DesktopFonts)
