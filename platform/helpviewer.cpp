@@ -157,6 +157,10 @@ bool HelpViewer::openFile()
     case ChmFile::Failure::Unreadable:
         showMessage(cannotOpen + QStringLiteral("le fichier ne peut pas être lu."));
         break;
+    case ChmFile::Failure::NoLibrary:
+        showMessage(cannotOpen + QStringLiteral("la bibliothèque qui lit les fichiers d'aide compilés (chmlib) "
+                                                "est absente de ce système ; le paquet libchm1 la fournit."));
+        break;
     case ChmFile::Failure::Damaged:
         showMessage(cannotOpen + QStringLiteral("le fichier est endommagé ou n'est pas un fichier "
                                                 "d'aide compilé."));

@@ -17,7 +17,7 @@
 
 void PrintTo(ChmFile::Failure failure, std::ostream* os)
 {
-    constexpr const char* kNames[] = {"None", "Missing", "NotAFile", "Unreadable", "Damaged"};
+    constexpr const char* kNames[] = {"None", "Missing", "NotAFile", "Unreadable", "Damaged", "NoLibrary"};
     *os << kNames[int(failure)];
 }
 
