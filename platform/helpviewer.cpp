@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
@@ -290,6 +291,22 @@ const QWidget* referenceWindow(const QWidget* owner)
     return nullptr;
 }
 
+// Whether the program knows where its windows stand: xdg-shell tells a
+// Wayland client no global position, and the compositor places its windows.
+bool programPlacesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The viewer's own size, within its screen, for the compositor to place.
+void openAtNaturalSize(QWidget* viewer)
+{
+    QSize size = kSize;
+    if (const QScreen* screen = viewer->screen())
+        size = size.boundedTo(screen->availableGeometry().size().shrunkBy(expectedFrameMargins(viewer)));
+    viewer->resize(size.expandedTo(kMinimumSize));
+}
+
 // file made absolute and without "." or ".." steps, byte for byte (no link is followed).
 QByteArray absolutePath(const QByteArray& file)
 {
@@ -314,8 +331,10 @@ QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<
         viewer->setGeometry(geometry);
     }
     show(*viewer);
-    if (!onScreen)
+    if (!onScreen && programPlacesWindows())
         placeWindowBeside(viewer, referenceWindow(owner), kSize, kMinimumSize);
+    else if (!onScreen)
+        openAtNaturalSize(viewer);
     viewer->show();
     if (owner)
         setTransientFor(viewer, owner);
