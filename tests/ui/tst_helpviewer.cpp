@@ -14,7 +14,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTreeWidget>
+#include <QListWidget>
 #include <QWindow>
 
 #include <fcntl.h>
@@ -156,12 +156,12 @@ void tst_HelpViewer::mainTopic()
              QColor(0x1d, 0x4e, 0x89));
     QCOMPARE(firstImage(browser->document()).size(), QSize(683, 345));
 
-    auto* contents = viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"));
+    auto* contents = viewer->findChild<QListWidget*>(QStringLiteral("helpContents"));
     QVERIFY(contents && !contents->isHidden());
-    QCOMPARE(contents->topLevelItemCount(), 1);
-    QCOMPARE(contents->topLevelItem(0)->text(0), QStringLiteral("Calc Velmo"));
-    QCOMPARE(contents->topLevelItem(0)->childCount(), 7);
-    QCOMPARE(contents->currentItem(), contents->topLevelItem(0));
+    // The heading, then its seven topics one level in.
+    QCOMPARE(contents->count(), 8);
+    QCOMPARE(contents->item(0)->text(), QStringLiteral("Calc Velmo"));
+    QCOMPARE(contents->currentItem(), contents->item(0));
 }
 
 void tst_HelpViewer::followsLinks()
@@ -175,10 +175,10 @@ void tst_HelpViewer::followsLinks()
     QVERIFY(browser->isBackwardAvailable());
 
     // The contents list follows the page and leads to another one.
-    auto* contents = viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"));
-    QCOMPARE(contents->currentItem()->text(0), QStringLiteral("Les touches de la calculatrice"));
-    QTreeWidgetItem* errors = contents->topLevelItem(0)->child(4);
-    QCOMPARE(errors->text(0), QStringLiteral("Les messages d'erreur"));
+    auto* contents = viewer->findChild<QListWidget*>(QStringLiteral("helpContents"));
+    QCOMPARE(contents->currentItem()->text(), QStringLiteral("Les touches de la calculatrice"));
+    QListWidgetItem* errors = contents->item(5);
+    QCOMPARE(errors->text(), QStringLiteral("Les messages d'erreur"));
     const QRect r = contents->visualItemRect(errors);
     QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(browser->source(), QUrl(QStringLiteral("/erreurs.htm")));
@@ -247,7 +247,7 @@ void tst_HelpViewer::failures()
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Aide de Calc Velmo"));
     const QString shown = browserOf(viewer)->toPlainText();
     QVERIFY2(shown.contains(message), qPrintable(shown));
-    QVERIFY(viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"))->isHidden());
+    QVERIFY(viewer->findChild<QListWidget*>(QStringLiteral("helpContents"))->isHidden());
 }
 
 // A page of the help file whose picture lies outside it, or that is too
@@ -428,7 +428,7 @@ void tst_HelpViewer::oldPagesInFolders()
     QCOMPARE(browser->source(), QUrl(QStringLiteral("/pages/ancienne.htm")));
     QCOMPARE(formatOfBlock(browser->document(), QStringLiteral("Été €")).foreground().color(), QColor(0, 0xaa, 0));
     QCOMPARE(firstImage(browser->document()).size(), QSize(3, 2));
-    QVERIFY(viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"))->isHidden()); // no .hhc
+    QVERIFY(viewer->findChild<QListWidget*>(QStringLiteral("helpContents"))->isHidden()); // no .hhc
 
     QVERIFY(clickLink(browser, QStringLiteral("absente.htm")));
     QVERIFY(browser->toPlainText().contains(QStringLiteral("La page « /pages/absente.htm » est introuvable")));
