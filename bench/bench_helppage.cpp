@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How long the help viewer holds the window for one page of a given size and shape, and the memory it takes.
 // Run with QT_QPA_PLATFORM=offscreen (or on a display): one iteration per page, from the call to
-// the page laid out in full, as the window's scroll bars need it.
+// the page laid out in full, as the window's scroll bars need it. peakMB is how far the resident
+// size grew above the one at the call (memory freed by an earlier page is reused, so the figure
+// of the first page of a run is its whole cost: run one page with --benchmark_filter for that).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
