@@ -8,13 +8,13 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
-#include <QToolButton>
-#include <QListWidget>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -45,9 +45,7 @@ constexpr QSize kMinimumSize(600, 440);
 
 WebPageOpener* webPages = nullptr;
 
-// The contents are a list whose entries are drawn indented by their depth:
-// the toolkit's tree offers a screen reader a column header even when it is
-// hidden, and the contents, always open in full, need no branches to fold.
+// What an entry of the contents holds beside its title.
 constexpr int kPageRole = Qt::UserRole;
 constexpr int kDepthRole = Qt::UserRole + 1;
 
@@ -66,6 +64,9 @@ void installAccessibleRole()
     std::call_once(installed, [] { QAccessible::installFactory(viewerRole); });
 }
 
+// The contents are a list whose entries are drawn indented by their depth:
+// the toolkit's tree offers a screen reader a column header even when it is
+// hidden, and the contents, always open in full, need no branches to fold.
 class IndentedEntries : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -209,7 +210,8 @@ bool HelpViewer::openFile()
         showMessage(cannotOpen + QStringLiteral("ce chemin ne désigne pas un fichier ordinaire."));
         break;
     case ChmFile::Failure::Unreadable:
-        showMessage(cannotOpen + QStringLiteral("le fichier ne peut pas être lu."));
+        showMessage(cannotOpen + QStringLiteral("le fichier ne peut pas être lu (accès refusé ou "
+                                                "erreur de lecture)."));
         break;
     case ChmFile::Failure::NoLibrary:
         showMessage(cannotOpen + QStringLiteral("la bibliothèque qui lit les fichiers d'aide compilés (chmlib) "
