@@ -85,12 +85,21 @@ private:
 ChmBrowser::ChmBrowser(QString title, QWidget* parent) : QTextBrowser(parent), m_title(std::move(title))
 {
     document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new SmoothImageHandler(this));
+    // A word wider than the page stays whole: broken anywhere, its layout
+    // slows with the square of its length (64 KB of one word took 0.25 s, in a
+    // narrow table cell 23 s).
+    setWordWrapMode(QTextOption::WordWrap);
 }
 
+// Every answer is a value, an empty one for a name the file does not hold: the
+// document reads a name it gets no value for from the local disk itself
+// (file: URLs, absolute paths, a FIFO or /dev/zero named by a page).
 QVariant ChmBrowser::loadResource(int type, const QUrl& name)
 {
     const QUrl base(document()->metaInformation(QTextDocument::DocumentUrl));
     const QString path = chmInternalPath(name.isRelative() ? base.resolved(name) : name);
+    if (type == QTextDocument::HtmlResource)
+        return page(path, name.toString());
     if (type == QTextDocument::ImageResource && devicePixelRatioF() > 1.0) {
         if (const auto twin = read(doubleDensityPath(path))) {
             QImage image = QImage::fromData(*twin);
@@ -99,22 +108,13 @@ QVariant ChmBrowser::loadResource(int type, const QUrl& name)
                 return image;
         }
     }
-    const auto bytes = read(path);
-    if (!bytes) {
-        if (type == QTextDocument::HtmlResource)
-            return messagePage(m_title, QStringLiteral("La page « %1 » est introuvable dans le fichier d'aide.")
-                                   .arg(name.toString()));
-        return {};
-    }
+    const auto size = m_chm && !path.isEmpty() ? m_chm->size(path.toStdString()) : std::nullopt;
+    const auto bytes = size && (type != QTextDocument::StyleSheetResource || *size <= kMaxPageBytes)
+                           ? read(path)
+                           : std::nullopt;
+    if (!bytes)
+        return type == QTextDocument::ImageResource ? QVariant(QImage()) : QVariant(QByteArray());
     switch (type) {
-    case QTextDocument::HtmlResource: {
-        const QString page = decodeHelpText(*bytes);
-        const PageNesting nesting = pageNesting(page);
-        if (nesting.elements > kMaxPageNesting || nesting.tables > kMaxTableNesting)
-            return messagePage(m_title, QStringLiteral("La page « %1 » est trop imbriquée pour être affichée.")
-                                   .arg(name.toString()));
-        return page;
-    }
     case QTextDocument::StyleSheetResource:
         return decodeHelpText(*bytes);
     case QTextDocument::ImageResource:
@@ -122,6 +122,32 @@ QVariant ChmBrowser::loadResource(int type, const QUrl& name)
     default:
         return *bytes;
     }
+}
+
+QString ChmBrowser::page(const QString& path, const QString& shownName) const
+{
+    const auto size = m_chm && !path.isEmpty() ? m_chm->size(path.toStdString()) : std::nullopt;
+    if (!size)
+        return messagePage(m_title, QStringLiteral("La page « %1 » est introuvable dans le fichier d'aide.").arg(shownName));
+    const auto kilobytes = [](std::uint64_t bytes) { return QString::number((bytes + 1023) / 1024); };
+    if (*size > std::uint64_t(kMaxPageBytes))
+        return messagePage(m_title, QStringLiteral("La page « %1 » est trop grande pour être affichée : elle fait %2 Ko, "
+                                                   "et le visualiseur n'affiche que des pages de %3 Ko au plus.")
+                                        .arg(shownName, kilobytes(*size), kilobytes(kMaxPageBytes)));
+    const auto bytes = read(path);
+    if (!bytes)
+        return messagePage(m_title, QStringLiteral("La page « %1 » ne peut pas être lue : le fichier d'aide est "
+                                                   "endommagé à cet endroit.").arg(shownName));
+    const QString html = decodeHelpText(*bytes);
+    const PageNesting nesting = pageNesting(html);
+    if (nesting.elements > kMaxPageNesting || nesting.tables > kMaxTableNesting)
+        return messagePage(m_title, QStringLiteral("La page « %1 » est trop imbriquée pour être affichée.").arg(shownName));
+    if (nesting.startTags > kMaxPageStartTags)
+        return messagePage(m_title, QStringLiteral("La page « %1 » est trop grande pour être affichée : elle compte %2 "
+                                                   "balises, et le visualiseur n'affiche que des pages de %3 balises au plus.")
+                                        .arg(shownName, QString::number(nesting.startTags),
+                                             QString::number(kMaxPageStartTags)));
+    return html;
 }
 
 std::optional<QByteArray> ChmBrowser::read(const QString& path) const

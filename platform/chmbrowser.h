@@ -21,9 +21,11 @@ QString messagePage(const QString& title, const QString& text);
 // A QTextBrowser whose pages, style sheets and pictures come from the CHM.
 // URLs are internal paths with no scheme ("/index.htm"), so that QTextBrowser
 // resolves relative links itself and never hands them to the desktop. A
-// missing page is answered by a message page under title. Pictures are
-// scaled smoothly, and a picture's double-density twin "name@2x.png" stands
-// in for it where the device pixel ratio is above 1.
+// missing page, or one too large or too deep to lay out at once, is answered
+// by a message page under title; a name the file does not hold gives an
+// empty resource, never one read from the disk. Pictures are scaled smoothly,
+// and a picture's double-density twin "name@2x.png" stands in for it where
+// the device pixel ratio is above 1.
 class ChmBrowser : public QTextBrowser {
 public:
     ChmBrowser(QString title, QWidget* parent);
@@ -34,6 +36,8 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    // The page at path, or the message that says why it is not shown.
+    QString page(const QString& path, const QString& shownName) const;
     std::optional<QByteArray> read(const QString& path) const;
 
     QString m_title;

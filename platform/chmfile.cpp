@@ -553,7 +553,7 @@ ChmFile::ChmFile(const std::string& path)
     // Without chmlib a sound file still cannot be read.
     const ChmFunctions* chm = chmlib();
     if (chm == nullptr) {
-        m_failure = Failure::Unreadable;
+        m_failure = Failure::NoLibrary;
         return;
     }
     // chmlib opens a path of its own: the descriptor's, so that it reads the
@@ -597,6 +597,15 @@ std::optional<std::string> ChmFile::read(std::string_view path) const
     if (!stored)
         return std::nullopt;
     return readObject(m_file.get(), stored->c_str());
+}
+
+std::optional<std::uint64_t> ChmFile::size(std::string_view path) const
+{
+    const std::string* stored = find(path);
+    chmUnitInfo info{};
+    if (!stored || chmlib()->resolveObject(m_file.get(), stored->c_str(), &info) != CHM_RESOLVE_SUCCESS)
+        return std::nullopt;
+    return info.length;
 }
 
 // /#IVB: a 32-bit byte length, then pairs of 32-bit (context, offset into

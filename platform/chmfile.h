@@ -17,15 +17,16 @@ struct chmFile;
 // chmlib trusts the file's headers, directory and compression settings, so all
 // of them are checked before chmlib sees the file. Opening never blocks on a
 // named pipe or a device. chmlib itself is loaded when the first sound file is
-// opened; without it the file is Unreadable. Nothing here throws but std::bad_alloc.
+// opened; without it a sound file is NoLibrary. Nothing here throws but std::bad_alloc.
 class ChmFile {
 public:
     enum class Failure {
         None,       // open
         Missing,    // no file at the path
         NotAFile,   // a directory, a pipe, a device...
-        Unreadable, // the file exists but cannot be opened or read, or chmlib is missing
+        Unreadable, // the file exists but cannot be opened or read
         Damaged,    // not a sound CHM file
+        NoLibrary,  // a sound file, but chmlib cannot be loaded
     };
 
     ChmFile() noexcept;
@@ -49,6 +50,10 @@ public:
     // The bytes of the object at path; nullopt when it is absent, larger than
     // kMaxObjectSize or cannot be read in full.
     std::optional<std::string> read(std::string_view path) const;
+
+    // The length the directory gives for the object at path, without reading
+    // it (however large); nullopt when it is absent.
+    std::optional<std::uint64_t> size(std::string_view path) const;
 
     // The internal path of the topic that the file's context map (/#IVB and
     // /#STRINGS) gives for context; nullopt when the number is unmapped, the

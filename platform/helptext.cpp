@@ -128,12 +128,14 @@ PageNesting pageNesting(const QString& html)
     enum class State { Text, Tag, Quoted, Comment } state = State::Text;
     QChar quote;
     NestingScan scan;
+    int startTags = 0;
     for (qsizetype i = 0; i < html.size(); ++i) {
         const QChar c = html[i];
         if (c == u'<') {
             qsizetype end = 0;
             const QString name = tagName(html, i + 1, end);
             if (!name.isEmpty()) {
+                ++startTags;
                 scan.open(name, state == State::Text);
                 if (state == State::Text) {
                     state = State::Tag;
@@ -181,5 +183,7 @@ PageNesting pageNesting(const QString& html)
             break;
         }
     }
-    return scan.most();
+    PageNesting most = scan.most();
+    most.startTags = startTags;
+    return most;
 }

@@ -17,9 +17,11 @@ QString decodeHelpText(const QByteArray& bytes);
 // an end tag closes the element on top (past up to four whose end tag may be
 // left out); br, hr and meta hold nothing, and p, li, dd, dt and the parts of
 // a table close those of their kind just before them (a row its cells).
+// startTags counts every start tag, at any depth.
 struct PageNesting {
     int elements = 0;
     int tables = 0;
+    int startTags = 0;
 };
 PageNesting pageNesting(const QString& html);
 
@@ -28,3 +30,12 @@ PageNesting pageNesting(const QString& html);
 // nested tables, and about a second for 16.
 inline constexpr int kMaxPageNesting = 1024;
 inline constexpr int kMaxTableNesting = 10;
+
+// The largest page the help viewer shows, in bytes of the file and in start
+// tags: the slowest shapes measured at these bounds (bench/bench_helppage.cpp,
+// on a desktop of 2020) lay out in at most 0.16 s: 250 KB of one paragraph,
+// or of one word in a narrow table cell. The layout of a list slows with the
+// square of its items (11 000 took 3.3 s), tables cost some 50 µs a cell; the
+// help's own pages are below 8 KB and 300 tags.
+inline constexpr qsizetype kMaxPageBytes = 256 << 10;
+inline constexpr int kMaxPageStartTags = 2000;

@@ -2,23 +2,28 @@
 // The help viewer: a window with the contents of a CHM file and a browser fed from it.
 #include "platform/helpviewer.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
 
 #include "platform/chmbrowser.h"
 #include "platform/chmfile.h"
@@ -40,7 +45,52 @@ constexpr QSize kMinimumSize(600, 440);
 
 WebPageOpener* webPages = nullptr;
 
+// What an entry of the contents holds beside its title.
+constexpr int kPageRole = Qt::UserRole;
+constexpr int kDepthRole = Qt::UserRole + 1;
+
+// The viewer is a window for a screen reader, as the calculator is: the
+// toolkit calls a plain top-level widget a filler.
+QAccessibleInterface* viewerRole(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("HelpViewer") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void installAccessibleRole()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(viewerRole); });
+}
+
+// The contents are a list whose entries are drawn indented by their depth:
+// the toolkit's tree offers a screen reader a column header even when it is
+// hidden, and the contents, always open in full, need no branches to fold.
+class IndentedEntries : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indent(index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(index), 0);
+    }
+
+private:
+    // 16 pixels a level, as far as 8 levels: deeper ones stay in view.
+    static int indent(const QModelIndex& index) { return 16 * std::min(index.data(kDepthRole).toInt(), 8); }
+};
+
 class HelpViewer : public QWidget {
+    Q_OBJECT
+
 public:
     HelpViewer(QWidget* owner, QByteArray file);
 
@@ -66,15 +116,16 @@ private:
     QByteArray m_file; // the system's bytes
     QString m_shownFile; // decoded for messages only
     ChmFile m_chm;
-    QTreeWidget* m_contents;
+    QListWidget* m_contents;
     ChmBrowser* m_browser;
     WindowLossWatch m_loss{this};
 };
 
 HelpViewer::HelpViewer(QWidget* owner, QByteArray file)
     : QWidget(owner, Qt::Window), m_file(std::move(file)), m_shownFile(QFile::decodeName(m_file)),
-      m_contents(new QTreeWidget), m_browser(new ChmBrowser(kTitle, this))
+      m_contents(new QListWidget), m_browser(new ChmBrowser(kTitle, this))
 {
+    installAccessibleRole();
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("helpViewer"));
     // The calculator's main window alone decides when the program ends.
@@ -85,6 +136,7 @@ HelpViewer::HelpViewer(QWidget* owner, QByteArray file)
     connectNavigation();
 
     auto* splitter = new QSplitter;
+    splitter->setAccessibleName(QStringLiteral("Sommaire et page d'aide"));
     splitter->addWidget(m_contents);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
@@ -129,14 +181,17 @@ QHBoxLayout* HelpViewer::historyButtons()
 void HelpViewer::connectNavigation()
 {
     m_contents->setObjectName(QStringLiteral("helpContents"));
-    m_contents->setHeaderHidden(true);
+    m_contents->setAccessibleName(QStringLiteral("Sommaire de l'aide"));
+    m_contents->setAccessibleDescription(QStringLiteral("Les rubriques du fichier d'aide ; Entrée ouvre celle choisie."));
+    m_contents->setItemDelegate(new IndentedEntries(m_contents));
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
+    m_browser->setAccessibleName(QStringLiteral("Page d'aide"));
     m_browser->setOpenLinks(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpViewer::follow);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpViewer::selectCurrentEntry);
-    const auto followEntry = [this](QTreeWidgetItem* item) { follow(QUrl(item->data(0, Qt::UserRole).toString())); };
-    connect(m_contents, &QTreeWidget::itemActivated, this, followEntry);
-    connect(m_contents, &QTreeWidget::itemClicked, this, followEntry);
+    const auto followEntry = [this](QListWidgetItem* item) { follow(QUrl(item->data(kPageRole).toString())); };
+    connect(m_contents, &QListWidget::itemActivated, this, followEntry);
+    connect(m_contents, &QListWidget::itemClicked, this, followEntry);
 }
 
 bool HelpViewer::openFile()
@@ -155,7 +210,12 @@ bool HelpViewer::openFile()
         showMessage(cannotOpen + QStringLiteral("ce chemin ne désigne pas un fichier ordinaire."));
         break;
     case ChmFile::Failure::Unreadable:
-        showMessage(cannotOpen + QStringLiteral("le fichier ne peut pas être lu."));
+        showMessage(cannotOpen + QStringLiteral("le fichier ne peut pas être lu (accès refusé ou "
+                                                "erreur de lecture)."));
+        break;
+    case ChmFile::Failure::NoLibrary:
+        showMessage(cannotOpen + QStringLiteral("la bibliothèque qui lit les fichiers d'aide compilés (chmlib) "
+                                                "est absente de ce système ; le paquet libchm1 la fournit."));
         break;
     case ChmFile::Failure::Damaged:
         showMessage(cannotOpen + QStringLiteral("le fichier est endommagé ou n'est pas un fichier "
@@ -199,13 +259,14 @@ void HelpViewer::showMessage(const QString& text)
     m_browser->setHtml(messagePage(kTitle, text));
 }
 
-void addEntries(const std::vector<SitemapEntry>& entries, QTreeWidget* tree, QTreeWidgetItem* parent)
+// Each entry, then those nested under it, one level further in.
+void addEntries(const std::vector<SitemapEntry>& entries, QListWidget* list, int depth)
 {
     for (const SitemapEntry& e : entries) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, e.name);
-        item->setData(0, Qt::UserRole, e.local.isEmpty() ? QString() : QUrl(e.local).toString());
-        addEntries(e.children, tree, item);
+        auto* item = new QListWidgetItem(e.name, list);
+        item->setData(kPageRole, e.local.isEmpty() ? QString() : QUrl(e.local).toString());
+        item->setData(kDepthRole, depth);
+        addEntries(e.children, list, depth + 1);
     }
 }
 
@@ -214,10 +275,9 @@ void HelpViewer::fillContents()
     m_contents->clear();
     const auto path = m_chm.contentsPath();
     if (const auto bytes = path ? m_chm.read(*path) : std::nullopt) {
-        addEntries(parseSitemap(decodeHelpText(QByteArray::fromStdString(*bytes))), m_contents, nullptr);
-        m_contents->expandAll();
+        addEntries(parseSitemap(decodeHelpText(QByteArray::fromStdString(*bytes))), m_contents, 0);
     }
-    m_contents->setVisible(m_contents->topLevelItemCount() > 0);
+    m_contents->setVisible(m_contents->count() > 0);
 }
 
 // Links inside the file open here; links to the web open in the desktop's browser.
@@ -242,10 +302,11 @@ void HelpViewer::follow(const QUrl& url)
 void HelpViewer::selectCurrentEntry(const QUrl& source)
 {
     const QString current = chmInternalPath(source);
-    for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
-        const QString local = chmInternalPath(QUrl((*it)->data(0, Qt::UserRole).toString()));
+    for (int row = 0; row < m_contents->count(); ++row) {
+        QListWidgetItem* entry = m_contents->item(row);
+        const QString local = chmInternalPath(QUrl(entry->data(kPageRole).toString()));
         if (!local.isEmpty() && local.compare(current, Qt::CaseInsensitive) == 0) {
-            m_contents->setCurrentItem(*it);
+            m_contents->setCurrentItem(entry);
             return;
         }
     }
@@ -286,6 +347,22 @@ const QWidget* referenceWindow(const QWidget* owner)
     return nullptr;
 }
 
+// Whether the program knows where its windows stand: xdg-shell tells a
+// Wayland client no global position, and the compositor places its windows.
+bool programPlacesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The viewer's own size, within its screen, for the compositor to place.
+void openAtNaturalSize(QWidget* viewer)
+{
+    QSize size = kSize;
+    if (const QScreen* screen = viewer->screen())
+        size = size.boundedTo(screen->availableGeometry().size().shrunkBy(expectedFrameMargins(viewer)));
+    viewer->resize(size.expandedTo(kMinimumSize));
+}
+
 // file made absolute and without "." or ".." steps, byte for byte (no link is followed).
 QByteArray absolutePath(const QByteArray& file)
 {
@@ -310,8 +387,10 @@ QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<
         viewer->setGeometry(geometry);
     }
     show(*viewer);
-    if (!onScreen)
+    if (!onScreen && programPlacesWindows())
         placeWindowBeside(viewer, referenceWindow(owner), kSize, kMinimumSize);
+    else if (!onScreen)
+        openAtNaturalSize(viewer);
     viewer->show();
     if (owner)
         setTransientFor(viewer, owner);
@@ -337,3 +416,5 @@ QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, std
         return openViewer(owner, path, [data](HelpViewer& viewer) { viewer.showUnmapped(QString::number(data)); });
     return showHelpTopic(owner, path, std::uint32_t(data));
 }
+
+#include "helpviewer.moc"

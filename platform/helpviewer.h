@@ -16,10 +16,12 @@ class WebPageOpener;
 // is owned by owner (a top-level window transient for it, destroyed with it)
 // or by no window when owner is null. One window per file is reused: raised,
 // re-owned and set to the topic; a window that is not on screen opens beside
-// owner (else the application's active window) on the same screen. A missing,
-// damaged or special file and an unmapped number are answered by the viewer's
-// own French message in that window; nothing else changes. Escape and Ctrl+W
-// close it; the application frees it as it quits.
+// owner (else the application's active window) on the same screen or, where
+// the compositor places windows (Wayland), at its natural size wherever the
+// compositor puts it. A missing, damaged or special file and an unmapped
+// number are answered by the viewer's own French message in that window;
+// nothing else changes. Escape and Ctrl+W close it; the application frees it
+// as it quits.
 QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, std::uint32_t context) noexcept;
 
 // The opener that web links of the help pages (http, https, mailto) go through; main gives

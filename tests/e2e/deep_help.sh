@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The real program beside help files as deep as a file can ask: index trees that are chains
 # of 300 000 blocks (one looping back to its root) get the viewer's French message; a table
-# of contents nesting 100 000 lists opens on its page; pages nesting 30 tables or 100 000
+# of contents nesting 100 000 lists opens on its page; pages nesting 30 tables or 50 000
 # blocks are answered with a French line. The calculator keeps its number.
 # Usage: deep_help.sh PROGRAM HELPFILE GENERATOR (tests/e2e/deep_help_files.cpp). Needs DISPLAY.
 set -euo pipefail

@@ -3,7 +3,8 @@
 // deep-cycle.chm, whose index trees are chains of 300 000 blocks of 32 bytes (9.6 MB;
 // the second loops back to its root), and three sound files: deep-sitemap.chm, whose
 // table of contents nests 100 000 lists, deep-tables.chm, whose page nests 30 tables,
-// and deep-page.chm, whose page nests 100 000 blocks.
+// and deep-page.chm, whose page nests 50 000 blocks (in 250 KB, under the viewer's bound
+// for a page).
 #include <cstdio>
 #include <string>
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     std::string tables, divs;
     for (int i = 0; i < 30; ++i)
         tables = "<table><tr><td>" + tables + "</td></tr></table>";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 50000; ++i)
         divs += "<div>";
     saveHelp(folder + "/deep-tables.chm", "", "<html><body>" + tables + "</body></html>");
     saveHelp(folder + "/deep-page.chm", "", "<html><body>" + divs + "x</body></html>");

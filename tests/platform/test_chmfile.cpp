@@ -17,7 +17,7 @@
 
 void PrintTo(ChmFile::Failure failure, std::ostream* os)
 {
-    constexpr const char* kNames[] = {"None", "Missing", "NotAFile", "Unreadable", "Damaged"};
+    constexpr const char* kNames[] = {"None", "Missing", "NotAFile", "Unreadable", "Damaged", "NoLibrary"};
     *os << kNames[int(failure)];
 }
 
@@ -54,6 +54,9 @@ TEST(ChmFileTest, BuiltHelpMapsTheMainContextToTheMainPage)
     EXPECT_TRUE(chm.contains("/STYLE.CSS"));
     EXPECT_FALSE(chm.contains("/absent.htm"));
     EXPECT_EQ(chm.read("/absent.htm"), std::nullopt);
+    EXPECT_EQ(chm.size("/index.htm"), page->size());
+    EXPECT_EQ(chm.size("IMAGES/touches.png"), picture->size());
+    EXPECT_EQ(chm.size("/absent.htm"), std::nullopt);
     EXPECT_EQ(chm.contentsPath(), "/Orvane.hhc");
     const auto& objects = chm.objects();
     EXPECT_NE(std::find(objects.begin(), objects.end(), "/#IVB"), objects.end());

@@ -12,13 +12,13 @@
 
 namespace {
 
-// The help viewer says of an Unreadable file that it cannot be read; the checks of the path
-// itself come first and still tell a missing file apart.
-TEST(MissingLibraryTest, SoundHelpFileIsUnreadableWithoutChmlib)
+// The help viewer says that chmlib is missing; the checks of the path itself come first and
+// still tell a missing file apart.
+TEST(MissingLibraryTest, SoundHelpFileNeedsTheMissingChmlib)
 {
     const ChmFile chm(VELMO_HELP_FILE);
     EXPECT_FALSE(chm.isOpen());
-    EXPECT_EQ(chm.failure(), ChmFile::Failure::Unreadable);
+    EXPECT_EQ(chm.failure(), ChmFile::Failure::NoLibrary);
     EXPECT_TRUE(chm.objects().empty());
     EXPECT_FALSE(chm.read("/index.htm"));
     EXPECT_FALSE(chm.resolveContext(1000));

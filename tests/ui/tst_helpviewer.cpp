@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,13 +14,17 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTreeWidget>
+#include <QListWidget>
 #include <QWindow>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
+#include <thread>
 
+#include "platform/chmfile.h"
 #include "platform/helpviewer.h"
 #include "support/chmwriter.h"
 
@@ -59,8 +65,13 @@ QImage firstImage(QTextDocument* doc)
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            if (f.isImageFormat())
-                return doc->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).value<QImage>();
+            if (!f.isImageFormat())
+                continue;
+            // The toolkit's own reading of a file gives a pixmap.
+            const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
+            if (v.userType() == QMetaType::QPixmap)
+                return v.value<QPixmap>().toImage();
+            return v.canConvert<QImage>() ? v.value<QImage>() : QImage::fromData(v.toByteArray());
         }
     }
     return {};
@@ -107,6 +118,9 @@ private slots:
     void followsLinks();
     void failures_data();
     void failures();
+    void hostilePages_data();
+    void hostilePages();
+    void withoutChmlib();
     void owner();
     void reuse();
     void oldPagesInFolders();
@@ -116,6 +130,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    QString m_fifo;
 };
 
 void tst_HelpViewer::cleanup()
@@ -141,12 +156,12 @@ void tst_HelpViewer::mainTopic()
              QColor(0x1d, 0x4e, 0x89));
     QCOMPARE(firstImage(browser->document()).size(), QSize(683, 345));
 
-    auto* contents = viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"));
+    auto* contents = viewer->findChild<QListWidget*>(QStringLiteral("helpContents"));
     QVERIFY(contents && !contents->isHidden());
-    QCOMPARE(contents->topLevelItemCount(), 1);
-    QCOMPARE(contents->topLevelItem(0)->text(0), QStringLiteral("Calc Velmo"));
-    QCOMPARE(contents->topLevelItem(0)->childCount(), 7);
-    QCOMPARE(contents->currentItem(), contents->topLevelItem(0));
+    // The heading, then its seven topics one level in.
+    QCOMPARE(contents->count(), 8);
+    QCOMPARE(contents->item(0)->text(), QStringLiteral("Calc Velmo"));
+    QCOMPARE(contents->currentItem(), contents->item(0));
 }
 
 void tst_HelpViewer::followsLinks()
@@ -160,10 +175,10 @@ void tst_HelpViewer::followsLinks()
     QVERIFY(browser->isBackwardAvailable());
 
     // The contents list follows the page and leads to another one.
-    auto* contents = viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"));
-    QCOMPARE(contents->currentItem()->text(0), QStringLiteral("Les touches de la calculatrice"));
-    QTreeWidgetItem* errors = contents->topLevelItem(0)->child(4);
-    QCOMPARE(errors->text(0), QStringLiteral("Les messages d'erreur"));
+    auto* contents = viewer->findChild<QListWidget*>(QStringLiteral("helpContents"));
+    QCOMPARE(contents->currentItem()->text(), QStringLiteral("Les touches de la calculatrice"));
+    QListWidgetItem* errors = contents->item(5);
+    QCOMPARE(errors->text(), QStringLiteral("Les messages d'erreur"));
     const QRect r = contents->visualItemRect(errors);
     QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(browser->source(), QUrl(QStringLiteral("/erreurs.htm")));
@@ -232,7 +247,99 @@ void tst_HelpViewer::failures()
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Aide de Calc Velmo"));
     const QString shown = browserOf(viewer)->toPlainText();
     QVERIFY2(shown.contains(message), qPrintable(shown));
-    QVERIFY(viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"))->isHidden());
+    QVERIFY(viewer->findChild<QListWidget*>(QStringLiteral("helpContents"))->isHidden());
+}
+
+// A page of the help file whose picture lies outside it, or that is too
+// large to lay out at once. Nothing comes from the disk: a picture
+// of /dev/zero would fill the memory, one of a FIFO hold the window in
+// open(), a local picture show what the help file should not see.
+void tst_HelpViewer::hostilePages_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("message"); // empty: the page is shown
+
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = m_dir.filePath(QStringLiteral("locale.png"));
+    QVERIFY(red.save(picture));
+    m_fifo = m_dir.filePath(QStringLiteral("tube.png"));
+    QFile::remove(m_fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(m_fifo).constData(), 0600), 0);
+
+    const auto withImage = [](const QString& source) {
+        return QStringLiteral("<html><body><h1>Titre</h1><p><img src=\"%1\"></p></body></html>").arg(source).toUtf8();
+    };
+    const QString tooLarge = QStringLiteral("La page « /page.htm » est trop grande pour être affichée");
+    QTest::newRow("picture of /dev/zero") << withImage(QStringLiteral("file:///dev/zero")) << QString();
+    QTest::newRow("picture of a FIFO") << withImage(QUrl::fromLocalFile(m_fifo).toString()) << QString();
+    QTest::newRow("local picture, file URL") << withImage(QUrl::fromLocalFile(picture).toString()) << QString();
+    // 30 MB, under the reader's bound for an object: the layout alone would take minutes.
+    QByteArray large = "<html><body><h1>Titre</h1><p>";
+    large += QByteArray(30 << 20, 'a') + "</p></body></html>";
+    QTest::newRow("page of 30 MB") << large << tooLarge;
+    // Beyond the reader's bound for an object: it is there, but too large.
+    large.insert(large.indexOf("</p>"), QByteArray(10 << 20, 'a'));
+    QTest::newRow("page of 40 MB") << large << tooLarge;
+    QByteArray items = "<html><body><h1>Titre</h1><ul>";
+    for (int i = 0; i < 3000; ++i)
+        items += "<li>1\n";
+    QTest::newRow("list of 3000 items") << items + "</ul></body></html>" << tooLarge;
+}
+
+void tst_HelpViewer::hostilePages()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, message);
+    // A writer on the FIFO, so that a reader that opens it gets a picture
+    // rather than waiting for ever; released at the end if none came.
+    QImage blue(4, 4, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    std::thread writer([this, png] {
+        const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            (void)!::write(fd, png.constData(), std::size_t(png.size()));
+            ::close(fd);
+        }
+    });
+    const auto release = qScopeGuard([&] {
+        const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer.join();
+        if (fd >= 0)
+            ::close(fd);
+    });
+
+    const QString file = m_dir.filePath(QStringLiteral("hostile.chm"));
+    chmwriter::save(file.toStdString(), chmwriter::build({
+                                            {"/#IVB", chmwriter::ivb({{9, 1}})},
+                                            {"/#STRINGS", std::string("\0/page.htm\0", 11)},
+                                            {"/page.htm", page.toStdString()},
+                                        }));
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 9);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QTextBrowser* browser = browserOf(viewer);
+    QTextDocument* doc = browser->document();
+    (void)doc->size(); // the whole page laid out, every resource asked for
+    const QString shown = browser->toPlainText();
+    if (!message.isEmpty()) {
+        QVERIFY2(shown.contains(message), qPrintable(shown.left(500)));
+        return;
+    }
+    QVERIFY2(shown.contains(QStringLiteral("Titre")), qPrintable(shown.left(500)));
+    const QImage image = firstImage(doc);
+    QVERIFY2(image.isNull(), qPrintable(QStringLiteral("a picture of %1 × %2 is shown").arg(image.width()).arg(image.height())));
+}
+
+// Run by tests/e2e/help_without_chmlib.sh where chmlib cannot be loaded.
+void tst_HelpViewer::withoutChmlib()
+{
+    if (ChmFile(kHelpFile).failure() != ChmFile::Failure::NoLibrary)
+        QSKIP("chmlib is there");
+    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    const QString shown = browserOf(viewer)->toPlainText();
+    QVERIFY2(shown.contains(QStringLiteral("la bibliothèque qui lit les fichiers d'aide compilés (chmlib) est absente")),
+             qPrintable(shown));
 }
 
 void tst_HelpViewer::owner()
@@ -321,7 +428,7 @@ void tst_HelpViewer::oldPagesInFolders()
     QCOMPARE(browser->source(), QUrl(QStringLiteral("/pages/ancienne.htm")));
     QCOMPARE(formatOfBlock(browser->document(), QStringLiteral("Été €")).foreground().color(), QColor(0, 0xaa, 0));
     QCOMPARE(firstImage(browser->document()).size(), QSize(3, 2));
-    QVERIFY(viewer->findChild<QTreeWidget*>(QStringLiteral("helpContents"))->isHidden()); // no .hhc
+    QVERIFY(viewer->findChild<QListWidget*>(QStringLiteral("helpContents"))->isHidden()); // no .hhc
 
     QVERIFY(clickLink(browser, QStringLiteral("absente.htm")));
     QVERIFY(browser->toPlainText().contains(QStringLiteral("La page « /pages/absente.htm » est introuvable")));
