@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/x11/windowmanagermove.h"
+
 SystemMove::SystemMove(QWidget* handle)
     : QObject(handle)
     , m_handle(handle)
@@ -15,6 +17,12 @@ SystemMove::SystemMove(QWidget* handle)
 
 void SystemMove::start(const QPoint& globalPress)
 {
+    // A press read together with its release (a tap, a click sent in one go)
+    // is a click: the window manager, asked now, would take the pointer after
+    // the release and move the window with no button held. On Wayland the
+    // compositor refuses a move whose press has ended.
+    if (x11::leftButtonDown() == false)
+        return;
     QWidget* window = m_handle->window();
     // The window manager moves the window until the button is released; Qt
     // then delivers the release at once and the new position later.
@@ -26,6 +34,8 @@ void SystemMove::start(const QPoint& globalPress)
     if (handle && handle->position() != window->pos())
         handle->setPosition(window->pos());
     m_following = !(handle && handle->startSystemMove());
+    if (!m_following)
+        x11::cancelMoveOnEarlyRelease(handle);
     m_offset = window->pos() - globalPress;
 }
 
