@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/x11/windowmanagermove.h"
+#include "platform/x11/pointerbutton.h"
 
 SystemMove::SystemMove(QWidget* handle)
     : QObject(handle)
@@ -18,9 +18,11 @@ SystemMove::SystemMove(QWidget* handle)
 void SystemMove::start(const QPoint& globalPress)
 {
     // A press read together with its release (a tap, a click sent in one go)
-    // is a click: the window manager, asked now, would take the pointer after
-    // the release and move the window with no button held. On Wayland the
-    // compositor refuses a move whose press has ended.
+    // is a click: the toolkit has already read the release, and the window
+    // manager, asked now, would take the pointer after it and move the window
+    // with no button held. A release the toolkit reads after asking, it
+    // answers itself with _NET_WM_MOVERESIZE_CANCEL. On Wayland the compositor
+    // refuses a move whose press has ended.
     if (x11::leftButtonDown() == false)
         return;
     QWidget* window = m_handle->window();
@@ -34,8 +36,6 @@ void SystemMove::start(const QPoint& globalPress)
     if (handle && handle->position() != window->pos())
         handle->setPosition(window->pos());
     m_following = !(handle && handle->startSystemMove());
-    if (!m_following)
-        x11::cancelMoveOnEarlyRelease(handle);
     m_offset = window->pos() - globalPress;
 }
 
