@@ -52,5 +52,7 @@ void showStopIcon(QMessageBox* box)
     if (box->icon() != QMessageBox::Critical || !label || ratio == 1.0)
         return;
     const int size = qRound(label->pixmap().deviceIndependentSize().width());
+    if (size <= 0)
+        return;
     label->setPixmap(QPixmap::fromImage(drawStopIcon(ratio, size)));
 }
