@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/cp1252.h"
+#include "platform/stopicon.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -147,6 +148,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        showStopIcon(this);
         QMessageBox::showEvent(event);
         if (const QScreen* shown = screen()) {
             const QSize room = shown->availableGeometry().size().shrunkBy(expectedFrameMargins(this));

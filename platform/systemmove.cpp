@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/x11/pointerbutton.h"
+
 SystemMove::SystemMove(QWidget* handle)
     : QObject(handle)
     , m_handle(handle)
@@ -15,6 +17,14 @@ SystemMove::SystemMove(QWidget* handle)
 
 void SystemMove::start(const QPoint& globalPress)
 {
+    // A press read together with its release (a tap, a click sent in one go)
+    // is a click: the toolkit has already read the release, and the window
+    // manager, asked now, would take the pointer after it and move the window
+    // with no button held. A release the toolkit reads after asking, it
+    // answers itself with _NET_WM_MOVERESIZE_CANCEL. On Wayland the compositor
+    // refuses a move whose press has ended.
+    if (x11::leftButtonDown() == false)
+        return;
     QWidget* window = m_handle->window();
     // The window manager moves the window until the button is released; Qt
     // then delivers the release at once and the new position later.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include <QAction>
 #include <QClipboard>
@@ -75,11 +76,12 @@ void TAlignEdit::setWholeText(const QString& text)
     std::u16string_view kept;
     if (!keptDisplayText(view(m_text), view(text), kept))
         return;
-    m_text = text.left(static_cast<qsizetype>(kept.size()));
+    const QString before = std::exchange(m_text, text.left(static_cast<qsizetype>(kept.size())));
     // As QLineEdit does, a new text has the caret at its end.
     m_anchor = m_caret = m_text.size();
     m_offset = -1;
     layOut(shownPartStart(m_text.size(), m_caret, m_text.size()));
+    announceWholeText(this, before);
     emit wholeTextChanged(m_text);
 }
 
@@ -88,6 +90,7 @@ void TAlignEdit::setWholeSelection(qsizetype anchor, qsizetype caret)
     m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
     m_caret = std::clamp<qsizetype>(caret, 0, m_text.size());
     layOut(shownPartStart(m_text.size(), m_caret, m_offset));
+    announceWholeCaret(this);
 }
 
 QString TAlignEdit::selectedWholeText() const
@@ -131,6 +134,7 @@ void TAlignEdit::partChanged()
             m_anchor = m_offset + anchor;
         m_caret = m_offset + caret;
     }
+    announceWholeCaret(this);
     if (m_holdingPart)
         return;
     const qsizetype start = shownPartStart(m_text.size(), m_caret, m_offset);
