@@ -25,7 +25,6 @@ fi
 pid=$!
 win=$(wait_window_of "$pid")
 xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.5
 xdotool type --delay 150 "15"   # paced as a person types
 [ "$(copied)" = 15 ] || fail "the display does not hold 15 before the pastes"
 
@@ -50,7 +49,10 @@ refused() {
 
 head -c 419430400 /dev/zero | tr '\0' '7' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
 xclip_pid=$!
-sleep 1
+for _ in $(seq 100); do
+    timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q UTF8_STRING && break
+    sleep 0.1
+done
 refused "400 MB of digits"
 
 /usr/bin/python3 "$owner_script" endless-incr >"$ready" 2>&1 &

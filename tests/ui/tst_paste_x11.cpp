@@ -169,18 +169,19 @@ void tst_Paste_X11::staleAnswerDropped()
 {
     startOwner(QStringLiteral("text"), QStringLiteral("111"));
     paste();
-    // The reader's answer is posted while no event is handled (the owner answers at once);
-    // Escape, sent straight to the window, gives the read up before the answer is handled,
-    // and the next read starts before it is handled too.
+    // The reader's answer is posted while no event is handled (the owner answers at once).
+    // Nothing tells when it has been posted without handling it: a generous pause, and an
+    // answer later than it makes the test pass without proving anything, never fail.
     QThread::msleep(1000);
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window->windowHandle(), &escape);
-    QCOMPARE(m_boxes.shown.size(), 1u);
+    // The owner goes; Escape, sent straight to the window, gives the read up before its
+    // answer is handled, and the next read (of a clipboard without owner) starts at once.
     m_owner->kill();
     m_owner->waitForFinished();
-    startOwner(QStringLiteral("text"), QStringLiteral("222"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window->windowHandle(), &escape);
     paste();
-    QTRY_COMPARE(display(), QStringLiteral("222"));
+    QCOMPARE(m_boxes.shown.size(), 1u);
+    QTRY_COMPARE(display(), QStringLiteral("0"));
     QCOMPARE(m_boxes.shown.size(), 1u);
 }
 
