@@ -411,6 +411,8 @@ bool ClipboardTextRead::start()
         // The toolkit's own answer: this program's text, or a platform whose
         // clipboard bounds its reads itself (Wayland).
         m_reading = true;
+        // The toolkit reads the whole text first: the bound keeps a longer one from
+        // the calculator, not from memory.
         QString text = clipboard->text();
         if (static_cast<std::size_t>(text.size()) > kMaxTextBytes)
             deliver(Outcome::TooLong, {});
