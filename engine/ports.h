@@ -23,7 +23,8 @@ constexpr bool keptDisplayText(std::basic_string_view<Char> held, std::basic_str
 // changed text and notifies the calculator (changed, normally EcranChange)
 // before it returns; once the outermost change is over, shown gets the final
 // text once, so a change that the calculator corrects at once («01» to «1»)
-// reaches the screen as its result only.
+// reaches the screen as its result only. When memory runs out on the way,
+// std::bad_alloc goes on and the text before the change is held again.
 class DisplayPort {
 public:
     virtual ~DisplayPort() = default;

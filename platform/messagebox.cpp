@@ -3,12 +3,16 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <new>
 #include <string_view>
 
 #include "platform/cp1252.h"
@@ -145,6 +149,23 @@ public:
         setText(shownText(m_text, m_rows));
     }
 
+    // Shows the box and runs its modal loop until it is hidden. QDialog::exec
+    // would keep a pointer to its loop when an exception leaves the loop, and
+    // the box's destructor would then use the ended loop: this loop is the
+    // box's only while it runs.
+    void runModal()
+    {
+        QEventLoop loop;
+        struct Running {
+            QEventLoop*& held;
+            Running(QEventLoop*& h, QEventLoop& l) : held(h) { held = &l; }
+            ~Running() { held = nullptr; }
+        } running(m_loop, loop);
+        show();
+        if (isVisible())
+            loop.exec(QEventLoop::DialogExec);
+    }
+
 protected:
     void showEvent(QShowEvent* event) override
     {
@@ -161,9 +182,17 @@ protected:
         centreWindow(this, parentWidget());
     }
 
+    void hideEvent(QHideEvent* event) override
+    {
+        QMessageBox::hideEvent(event);
+        if (m_loop)
+            m_loop->quit();
+    }
+
 private:
     const std::string& m_text;  // the caller's, alive until the box has closed
     int m_rows = kMessageBoxRows;
+    QEventLoop* m_loop = nullptr;  // the modal loop while it runs
 };
 
 } // namespace
@@ -180,12 +209,21 @@ QString messageBoxText(const QString& text, int maxRows)
     return shown;
 }
 
-void QtMessageBoxService::show(const std::string& text, const std::string& caption, MessageIcon icon)
+// The box is the last resort of the guard's report: what fails here (memory
+// running out while the box is made, or in a handler of the toolkit's own
+// run inside its loop) ends the box, and one French line says so.
+void QtMessageBoxService::show(const std::string& text, const std::string& caption, MessageIcon icon) noexcept
 {
-    QPointer<QWidget> active = QApplication::activeWindow();
-    FittedMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
-                         fromCp1252(caption), text, active);
-    box.exec();
-    if (active)
-        active->activateWindow();
+    try {
+        QPointer<QWidget> active = QApplication::activeWindow();
+        FittedMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
+                             fromCp1252(caption), text, active);
+        box.runModal();
+        if (active)
+            active->activateWindow();
+    } catch (const std::bad_alloc&) {
+        std::fputs("Calc Velmo : mémoire insuffisante, un message n'a pas pu être affiché.\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Calc Velmo : un message n'a pas pu être affiché (%s).\n", e.what());
+    }
 }

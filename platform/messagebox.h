@@ -11,7 +11,7 @@
 // program until it is closed, and the window that was active is activated again.
 class QtMessageBoxService : public MessageBoxService {
 public:
-    void show(const std::string& text, const std::string& caption, MessageIcon icon) override;
+    void show(const std::string& text, const std::string& caption, MessageIcon icon) noexcept override;
 };
 
 // About forty rows of a box at its usual width.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <QAction>
@@ -41,9 +43,17 @@ constexpr std::size_t kLongText = 1 << 20;
 
 // The boxes of a paste that brought no text (Windows-1252).
 constexpr const char* kPasteFailed =
-    "Le contenu du presse-papiers n'a pas pu \xEAtre lu : le programme qui le d\xE9tient ne r\xE9pond pas "
-    "ou a cess\xE9 de l'envoyer. L'affichage est inchang\xE9.";
+    "Le contenu du presse-papiers n'a pas pu \xEAtre lu : le programme qui le d\xE9tient ne r\xE9pond pas, "
+    "r\xE9pond autre chose que du texte ou a cess\xE9 de l'envoyer. L'affichage est inchang\xE9.";
 constexpr const char* kPasteAbandoned = "Collage abandonn\xE9. L'affichage est inchang\xE9.";
+constexpr const char* kPasteOutOfMemory =
+    "M\xE9moire insuffisante pour lire le presse-papiers. L'affichage est inchang\xE9.";
+
+std::string pasteTooLongMessage()
+{
+    return "Le texte du presse-papiers est trop long pour \xEAtre coll\xE9 (plus de " +
+           std::to_string(ClipboardTextRead::kMaxTextBytes >> 20) + " Mo). L'affichage est inchang\xE9.";
+}
 
 // The character a key types with Ctrl or Alt held, as the keyboard of the
 // Windows key map types it: Alt chords type none; Ctrl with a letter types
@@ -260,12 +270,21 @@ void TCalculetteMain::changed() { m_calc.EcranChange(); }
 // The display port holds the engine's bytes, so that reading the text and
 // comparing with it cost no conversion of a long text; the control gets the
 // final text of each change, once.
+// An allocation that fails here leaves the control with the text it had, and
+// the display port takes its own text back (DisplayPort::setText).
 void TCalculetteMain::shown(const std::string& text)
 {
+    const QString decoded = fromCp1252(text);
+    const QString before = m_ui->Ecran->wholeText();
+    try {
+        m_ui->Ecran->setWholeText(decoded);
+    } catch (const std::bad_alloc&) {
+        m_ui->Ecran->setWholeText(before);
+        throw;
+    }
     if (m_shownSize >= kLongText && text.size() < kLongText)
         m_longTextGone = true;
     m_shownSize = text.size();
-    m_ui->Ecran->setWholeText(fromCp1252(text));
 }
 
 void TCalculetteMain::moveCaretToEnd() { m_ui->Ecran->setWholeCursorPosition(m_ui->Ecran->wholeText().size()); }
@@ -295,13 +314,25 @@ void TCalculetteMain::pasteRead(ClipboardTextRead::Outcome outcome, const QStrin
         QGuiApplication::restoreOverrideCursor();
     }
     switch (outcome) {
-    case ClipboardTextRead::Outcome::Text:
+    case ClipboardTextRead::Outcome::Text: {
+        // The text read goes, whether the paste succeeds or runs out of memory
+        // (assigning an empty string would keep its capacity).
+        struct Dropped {
+            std::string& text;
+            ~Dropped() { std::string().swap(text); }
+        } dropped{m_clipboard.pasted};
         m_clipboard.pasted = toCp1252(text);
         m_calc.press(Key::Paste);
-        std::string().swap(m_clipboard.pasted);  // assigning an empty string would keep its capacity
         break;
+    }
     case ClipboardTextRead::Outcome::Failed:
         m_services.boxes.show(kPasteFailed, kApplicationTitle, MessageIcon::Warning);
+        break;
+    case ClipboardTextRead::Outcome::TooLong:
+        m_services.boxes.show(pasteTooLongMessage(), kApplicationTitle, MessageIcon::Warning);
+        break;
+    case ClipboardTextRead::Outcome::OutOfMemory:
+        m_services.boxes.show(kPasteOutOfMemory, kApplicationTitle, MessageIcon::Warning);
         break;
     case ClipboardTextRead::Outcome::Abandoned:
         m_services.boxes.show(kPasteAbandoned, kApplicationTitle, MessageIcon::Warning);

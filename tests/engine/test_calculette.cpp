@@ -2,6 +2,7 @@
 // The calculator driven key by key: display entry, the operation cycle, errors and pasted junk.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "engine/errors.h"
@@ -275,3 +276,44 @@ TEST(CalculetteTest, PastedJunkNeverBreaksTheState)
 }
 
 }  // namespace
+
+// Memory running out in the middle of a change, while the calculator corrects it (a nested
+// change) or while the screen takes it, brings the text before the change back: the
+// calculator and the screen never hold different texts.
+TEST(DisplayPortTest, MemoryRunningOutKeepsTheTextBefore)
+{
+    struct Port : DisplayPort {
+        std::string screen;
+        bool failInChange = false;
+        bool failOnScreen = false;
+        void moveCaretToEnd() override {}
+        void changed() override
+        {
+            if (text() == "007") {
+                setText("7");
+                if (failInChange)
+                    throw std::bad_alloc();
+            }
+        }
+        void shown(const std::string& text) override
+        {
+            if (failOnScreen)
+                throw std::bad_alloc();
+            screen = text;
+        }
+    };
+    for (const bool inChange : {true, false}) {
+        SCOPED_TRACE(inChange ? "in the calculator's correction" : "on the screen");
+        Port port;
+        port.setText("15");
+        port.failInChange = inChange;
+        port.failOnScreen = !inChange;
+        EXPECT_THROW(port.setText("007"), std::bad_alloc);
+        EXPECT_EQ(port.text(), "15");
+        EXPECT_EQ(port.screen, "15");
+        port.failInChange = port.failOnScreen = false;
+        port.setText("007");
+        EXPECT_EQ(port.text(), "7");
+        EXPECT_EQ(port.screen, "7");
+    }
+}

@@ -2,11 +2,19 @@
 # SPDX-License-Identifier: MIT
 # An X11 clipboard owner that misbehaves on purpose, for the paste tests.
 # Usage: clipboard_owner.py MODE [TEXT]; prints "ready" once it owns CLIPBOARD.
-#   mute       owns the clipboard and answers nothing
-#   targets    answers the list of targets only, never the text
-#   incr-dies  starts an incremental transfer of 1 MB and exits after 320 KB
-#   slow-incr  sends 1 MB incrementally, 64 KB every 0.4 s (TEXT repeated, default digits)
-#   text       answers TEXT at once
+#   mute          owns the clipboard and answers nothing
+#   noisy         answers nothing, but moves its window every 0.1 s (events without progress)
+#   targets       answers the list of targets only, never the text
+#   incr-dies     starts an incremental transfer of 1 MB and exits after 320 KB
+#   slow-incr     sends 1 MB incrementally, 64 KB every 0.4 s (TEXT repeated, default digits)
+#   endless-incr  sends 192 KB pieces of TEXT incrementally and never ends
+#   text          answers TEXT at once
+#   other-name    answers TEXT in a property of another name, and names that one
+#   deleted       sets TEXT, deletes it, then notifies
+#   other-window  sets TEXT on a window of its own, then notifies the requestor
+#   unset-name    sets TEXT where asked, but names a property it never set
+#   atom, integer answers a list of atoms, of 32-bit integers
+#   format16      answers TEXT with the requested type but in 16-bit units
 import os
 import sys
 import time
@@ -25,6 +33,7 @@ CLIPBOARD = d.intern_atom("CLIPBOARD")
 UTF8 = d.intern_atom("UTF8_STRING")
 TARGETS = d.intern_atom("TARGETS")
 INCR = d.intern_atom("INCR")
+OTHER = d.intern_atom("VELMO_TEST_OTHER")
 window.set_selection_owner(CLIPBOARD, X.CurrentTime)
 d.sync()
 if d.get_selection_owner(CLIPBOARD) != window:
@@ -39,10 +48,10 @@ def notify(request, prop):
     d.flush()
 
 
-def incremental(request, payload, pause, stop_after=None):
+def incremental(request, payload, pause, stop_after=None, chunk=CHUNK):
     requestor, prop = request.requestor, request.property
     requestor.change_attributes(event_mask=X.PropertyChangeMask)
-    requestor.change_property(prop, INCR, 32, [len(payload)])
+    requestor.change_property(prop, INCR, 32, [len(payload) if payload else 0])
     notify(request, prop)
     sent = 0
     while True:
@@ -52,13 +61,22 @@ def incremental(request, payload, pause, stop_after=None):
         if stop_after is not None and sent >= stop_after:
             os._exit(0)  # the owner dies in the middle of the transfer
         time.sleep(pause)
-        piece = payload[sent:sent + CHUNK]
+        piece = payload[sent:sent + chunk] if payload else (text * chunk)[:chunk]
         requestor.change_property(prop, UTF8, 8, piece)
         d.flush()
         if not piece:
             return
         sent += len(piece)
 
+
+if mode == "noisy":
+    # Events reach the reader (its owner's window changes), the text never comes.
+    step = 0
+    while True:
+        step += 1
+        window.configure(x=step % 50)
+        d.flush()
+        time.sleep(0.1)
 
 while True:
     request = d.next_event()
@@ -74,10 +92,35 @@ while True:
         if mode != "targets":
             notify(request, X.NONE)
         continue
+    requestor, prop = request.requestor, request.property
     if mode == "text":
-        request.requestor.change_property(request.property, UTF8, 8, text)
-        notify(request, request.property)
+        requestor.change_property(prop, UTF8, 8, text)
+        notify(request, prop)
+    elif mode == "other-name":
+        requestor.change_property(OTHER, UTF8, 8, text)
+        notify(request, OTHER)
+    elif mode == "deleted":
+        requestor.change_property(prop, UTF8, 8, text)
+        requestor.delete_property(prop)
+        notify(request, prop)
+    elif mode == "other-window":
+        window.change_property(prop, UTF8, 8, text)
+        notify(request, prop)
+    elif mode == "unset-name":
+        requestor.change_property(prop, UTF8, 8, text)
+        notify(request, OTHER)
+    elif mode == "atom":
+        requestor.change_property(prop, Xatom.ATOM, 32, [UTF8, TARGETS])
+        notify(request, prop)
+    elif mode == "integer":
+        requestor.change_property(prop, Xatom.INTEGER, 32, [15, 42])
+        notify(request, prop)
+    elif mode == "format16":
+        requestor.change_property(prop, UTF8, 16, [c for c in text])
+        notify(request, prop)
     elif mode == "slow-incr":
         incremental(request, (text * TOTAL)[:TOTAL], 0.4)
     elif mode == "incr-dies":
         incremental(request, (text * TOTAL)[:TOTAL], 0.0, stop_after=5 * CHUNK)
+    elif mode == "endless-incr":
+        incremental(request, None, 0.0, chunk=3 * CHUNK)

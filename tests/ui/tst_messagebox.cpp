@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <new>
 
 #include "platform/messagebox.h"
 
@@ -22,6 +23,7 @@ private slots:
     void shows_data();
     void shows();
     void hugeTextFitsTheScreen();
+    void failureInsideItsLoop();
     void manyLinesFitTheScreen_data();
     void manyLinesFitTheScreen();
     void shownText_data();
@@ -110,6 +112,21 @@ void tst_MessageBox::hugeTextFitsTheScreen()
     QtMessageBoxService().show("'" + pasted + "' n'est pas une valeur en virgule flottante correcte.", "Calc Velmo",
                                MessageIcon::Error);
     QVERIFY(inspected);
+}
+
+// An exception that leaves a handler run inside the box's loop (memory running out in the
+// toolkit's own handlers, say) ends the box: nothing leaves show, the box goes without
+// harm, and the next box opens and closes as usual.
+void tst_MessageBox::failureInsideItsLoop()
+{
+    QTimer::singleShot(0, this, [] { throw std::bad_alloc(); });
+    QtMessageBoxService().show("Division par z\xE9ro.", "Calc Velmo", MessageIcon::Error);
+    QVERIFY(!QApplication::activeModalWidget());
+    bool inspected = false;
+    whileOpen([&](QMessageBox*) { inspected = true; });
+    QtMessageBoxService().show("Division par z\xE9ro.", "Calc Velmo", MessageIcon::Error);
+    QVERIFY(inspected);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void tst_MessageBox::manyLinesFitTheScreen_data()

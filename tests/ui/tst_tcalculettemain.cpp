@@ -23,6 +23,7 @@
 #include "ui/AlEdit.h"
 #include "ui/CalculetteVelmo.h"
 #include "ui/CoolForm.h"
+#include "ui/guard.h"
 #include "ui/helprouting.h"
 #include "ui_CalculetteVelmo.h"
 
@@ -65,6 +66,7 @@ private slots:
 
     void errorBoxes_data();
     void errorBoxes();
+    void outOfMemoryInAHandler();
     void helpRouting();
     void helpHandler();
     void helpViewerOwners();
@@ -574,6 +576,18 @@ void tst_TCalculetteMain::errorBoxes()
     // The window goes on: a new calculation works.
     type({' ', '2', '+', '2', '='});
     QCOMPARE(display(), QStringLiteral("4"));
+}
+
+// Memory running out in a handler gives the general error box in French, not the
+// library's English name of the exception.
+void tst_TCalculetteMain::outOfMemoryInAHandler()
+{
+    guarded(m_boxes, [] { throw std::bad_alloc(); });
+    QCOMPARE(m_boxes.shown.size(), size_t(1));
+    QCOMPARE(m_boxes.shown[0].text,
+             std::string("M\xE9moire insuffisante : l'op\xE9ration n'a pas pu aboutir. L'affichage est inchang\xE9."));
+    QCOMPARE(m_boxes.shown[0].caption, std::string("Calc Velmo"));
+    QCOMPARE(m_boxes.shown[0].icon, MessageIcon::Error);
 }
 
 void tst_TCalculetteMain::helpRouting()
