@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,9 +39,13 @@ ProbeAnswer answersWithin(std::chrono::milliseconds deadline, Probe probe)
     int answer[2];
     if (pipe2(answer, O_CLOEXEC) != 0)
         return {false, errno};
+    const pid_t parent = getpid();
     const pid_t child = fork();
     const int forkError = errno;
     if (child == 0) {
+        // A probe stuck in a library never outlives the program, even one killed mid-probe.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(1);
         close(answer[0]);
         // What a client library says of a failed connection is not the program's to say.
         if (const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC); quiet >= 0)

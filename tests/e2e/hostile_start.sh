@@ -61,7 +61,8 @@ mkdir "$tmp/hanging-wayland"
 cc -shared -fPIC -o "$tmp/hanging-wayland/libwayland-client.so.0" "$tmp/hang.c"
 
 # The program as another user (nobody may read it here) under a process limit of n.
-as_nobody() { local n=$1; shift; setpriv --reuid=nobody --regid=nogroup --clear-groups \
+# exec: the program keeps the pid that started() records, so that its kill reaches it.
+as_nobody() { local n=$1; shift; exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
     bash -c 'ulimit -u "$0" && exec "$@"' "$n" "$@"; }
 chmod -R a+rX "$tmp"
 
@@ -84,7 +85,7 @@ opens_on_x() {
     started "$@"
     local win=
     for _ in $(seq 150); do
-        win=$(xdotool search --onlyvisible --name '^Calc Velmo$' 2>/dev/null | head -n1)
+        win=$(xdotool search --onlyvisible --pid "$app" --name '^Calc Velmo$' 2>/dev/null | head -n1)
         [ -n "$win" ] && break
         kill -0 "$app" 2>/dev/null || break
         sleep 0.1
@@ -187,4 +188,14 @@ gone "compositor gone while running" \
 # and the X server after it in the list is taken.
 opens_on_x "hanging libwayland-client" "$bin/CalcVelmo" -- "${wayland[@]}" DISPLAY="$x" \
     LD_LIBRARY_PATH="$tmp/hanging-wayland"
+
+# The program killed while that probe hangs: the probe's process goes with it.
+hanging() { grep -lsz "^LD_LIBRARY_PATH=$tmp/hanging-wayland\$" /proc/[0-9]*/environ | cut -d/ -f3; }
+started "$bin/CalcVelmo" -- "${wayland[@]}" DISPLAY="$x" LD_LIBRARY_PATH="$tmp/hanging-wayland"
+for _ in $(seq 100); do [ -n "$(pgrep -P "$app")" ] && break; sleep 0.05; done
+[ -n "$(pgrep -P "$app")" ] || fail "killed mid-probe: no probe was seen"
+kill -9 "$app"; wait "$app" 2>/dev/null; app=
+for _ in $(seq 100); do [ -z "$(hanging)" ] && break; sleep 0.05; done
+if [ -z "$(hanging)" ]; then echo "ok killed mid-probe: no probe left"
+else fail "killed mid-probe: the probe outlives the program ($(hanging | tr '\n' ' '))"; kill -9 $(hanging); fi
 exit $failed
