@@ -3,27 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/calculette.h"
 #include "engine/conversion.h"
 #include "engine/errors.h"
 #include "engine/fpenv.h"
+#include "engine/headless.h"
 #include "engine/power.h"
 #include "engine/separators.h"
-#include "engine/stringdisplay.h"
 #include "support/scopedseparators.h"
 
 namespace {
-
-struct Decimals : DecimalsButtons {
-    bool deuxDecimalesDown() const override { return false; }
-    bool quatreDecimalesDown() const override { return false; }
-};
-
-struct Clipboard : ClipboardPort {
-    std::string text() const override { return held; }
-    void setText(const std::string& text) override { held = text; }
-    std::string held;
-};
 
 struct Boxes : MessageBoxService {
     void show(const std::string& text, const std::string&, MessageIcon) override { last = text; }
@@ -52,13 +40,9 @@ int main()
     expect(Puissance(2, 10) == 1024, "Puissance");
     expect(PuissanceEntiere(2, -1) == 0.5L, "PuissanceEntiere");
 
-    StringDisplay display;
-    Decimals decimals;
-    Clipboard clipboard;
-    Boxes boxes;
-    Calculette calc(display, decimals, clipboard, boxes);
-    display.onChange = [&] { calc.EcranChange(); };
-    calc.RazEcran();
+    HeadlessCalculette<Boxes> headless;
+    Calculette& calc = headless.calc;
+    const StringDisplay& display = headless.display;
     calc.PaveNumerique("2");
     calc.Operation(kCodeAddition, false);
     calc.PaveNumerique("3");
