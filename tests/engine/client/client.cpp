@@ -18,11 +18,13 @@ struct Boxes : MessageBoxService {
     std::string last;
 };
 
+int checks = 0;
 int failures = 0;
 
 void expect(bool ok, const char* what)
 {
     std::printf("%s %s\n", ok ? "ok" : "FAIL", what);
+    ++checks;
     failures += ok ? 0 : 1;
 }
 
@@ -57,6 +59,6 @@ int main()
     } catch (const EZeroDivide&) {
         expect(true, "7 / 0 = raises");
     }
-    std::printf("%d passed, %d failed\n", 10 - failures, failures);
+    std::printf("%d passed, %d failed\n", checks - failures, failures);
     return failures == 0 ? 0 : 1;
 }
