@@ -8,30 +8,16 @@
 #include "engine/fpenv.h"
 #include "engine/errorbox.h"
 #include "engine/guard.h"
-#include "engine/stringdisplay.h"
+#include "engine/headless.h"
 #include "support/scopedseparators.h"
 
 namespace {
 
-struct Ports : DecimalsButtons, ClipboardPort, MessageBoxService {
-    bool deuxDecimalesDown() const override { return false; }
-    bool quatreDecimalesDown() const override { return false; }
-    std::string text() const override { return clip; }
-    void setText(const std::string& text) override { clip = text; }
+struct SilentBoxes : MessageBoxService {
     void show(const std::string&, const std::string&, MessageIcon) override {}
-    std::string clip;
 };
 
-struct Machine {
-    Machine() : calc(display, ports, ports, ports)
-    {
-        display.onChange = [this] { calc.EcranChange(); };
-        calc.RazEcran();
-    }
-    StringDisplay display;
-    Ports ports;
-    Calculette calc;
-};
+using Machine = HeadlessCalculette<SilentBoxes>;
 
 // 12,5 × 3 ÷ 7 = as keys, then C.
 void typedCalculation(benchmark::State& state)
@@ -62,7 +48,7 @@ void pasteLeadingZeros(benchmark::State& state)
     Machine m;
     const std::string text = std::string(static_cast<std::size_t>(state.range(0)), '0') + "5";
     for (auto _ : state) {
-        m.ports.clip = text;
+        m.clipboard.held = text;
         m.calc.PopUpCollerClick();
         benchmark::DoNotOptimize(m.display.text());
         m.calc.RazEcran();
@@ -86,7 +72,7 @@ constexpr std::int64_t kTwentyMegabytes = 20 * kOneMegabyte;
 void longPaste(benchmark::State& state)
 {
     Machine m;
-    m.ports.clip = longDigits(state);
+    m.clipboard.held = longDigits(state);
     for (auto _ : state) {
         m.calc.PopUpCollerClick();
         state.PauseTiming();
@@ -103,11 +89,11 @@ void longOperator(benchmark::State& state)
 {
     fpu::initialise();
     Machine m;
-    m.ports.clip = longDigits(state);
+    m.clipboard.held = longDigits(state);
     m.calc.PopUpCollerClick();
     for (auto _ : state)
         guardedWith([&] { m.calc.press(Key::Add); },
-                    [&](const std::string& message) { ShowGeneralError(m.ports, message); });
+                    [&](const std::string& message) { ShowGeneralError(m.boxes, message); });
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(longOperator)->Arg(kOneMegabyte)->Arg(kTwentyMegabytes)->Unit(benchmark::kMillisecond);
@@ -116,7 +102,7 @@ BENCHMARK(longOperator)->Arg(kOneMegabyte)->Arg(kTwentyMegabytes)->Unit(benchmar
 void longBackspace(benchmark::State& state)
 {
     Machine m;
-    m.ports.clip = longDigits(state);
+    m.clipboard.held = longDigits(state);
     m.calc.PopUpCollerClick();
     for (auto _ : state)
         m.calc.RetourArriere();
@@ -128,7 +114,7 @@ BENCHMARK(longBackspace)->Arg(kOneMegabyte)->Arg(kTwentyMegabytes)->Unit(benchma
 void longClear(benchmark::State& state)
 {
     Machine m;
-    m.ports.clip = longDigits(state);
+    m.clipboard.held = longDigits(state);
     for (auto _ : state) {
         state.PauseTiming();
         m.calc.PopUpCollerClick();

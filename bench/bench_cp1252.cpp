@@ -8,10 +8,10 @@
 
 #include <QString>
 
-#include "engine/calculette.h"
-#include "engine/fpenv.h"
 #include "engine/errorbox.h"
+#include "engine/fpenv.h"
 #include "engine/guard.h"
+#include "engine/headless.h"
 #include "platform/cp1252.h"
 
 namespace {
@@ -68,43 +68,37 @@ BENCHMARK(EncodeUnmapped)->Unit(benchmark::kMillisecond);
 // The window's ports without the widgets: the display shows each final text
 // converted, the clipboard holds a QString and converts on every access, and
 // a box converts its text.
-struct QtLikePorts : DisplayPort, DecimalsButtons, MessageBoxService {
-    void moveCaretToEnd() override {}
-    void changed() override
+struct QtLikeDisplay : StringDisplay {
+    void shown(const std::string& text) override
     {
-        if (calc)
-            calc->EcranChange();
+        StringDisplay::shown(text);
+        shownText = fromCp1252(text);
     }
-    void shown(const std::string& text) override { display = fromCp1252(text); }
-    bool deuxDecimalesDown() const override { return false; }
-    bool quatreDecimalesDown() const override { return false; }
-    struct Clipboard : ClipboardPort {
-        std::string text() const override { return toCp1252(held); }
-        void setText(const std::string& text) override { held = fromCp1252(text); }
-        QString held;
-    } clipboard;
+    QString shownText;
+};
+
+struct QtLikeClipboard : ClipboardPort {
+    std::string text() const override { return toCp1252(held); }
+    void setText(const std::string& text) override { held = fromCp1252(text); }
+    QString held;
+};
+
+struct QtLikeBoxes : MessageBoxService {
     void show(const std::string& text, const std::string&, MessageIcon) override
     {
         benchmark::DoNotOptimize(fromCp1252(text));
     }
-
-    QString display;
-    Calculette* calc = nullptr;
 };
 
-struct QtLikeMachine {
-    explicit QtLikeMachine(benchmark::State& state) : calc(ports, ports, ports.clipboard, ports)
+struct QtLikeMachine : HeadlessCalculette<QtLikeBoxes, QtLikeDisplay, QtLikeClipboard> {
+    explicit QtLikeMachine(benchmark::State& state)
     {
         fpu::initialise();
-        ports.calc = &calc;
-        calc.RazEcran();
         std::string digits(static_cast<std::size_t>(state.range(0)), '0');
         for (std::size_t i = 0; i < digits.size(); ++i)
             digits[i] = static_cast<char>('1' + i % 9);
-        ports.clipboard.held = fromCp1252(digits);
+        clipboard.held = fromCp1252(digits);
     }
-    QtLikePorts ports;
-    Calculette calc;
 };
 
 constexpr std::int64_t kTwentyMegabytes = 20 * static_cast<std::int64_t>(kMegabyte);
@@ -127,7 +121,7 @@ void QtLikeOperator(benchmark::State& state)
     m.calc.PopUpCollerClick();
     for (auto _ : state)
         guardedWith([&] { m.calc.press(Key::Add); },
-                    [&](const std::string& message) { ShowGeneralError(m.ports, message); });
+                    [&](const std::string& message) { ShowGeneralError(m.boxes, message); });
 }
 BENCHMARK(QtLikeOperator)->Arg(kMegabyte)->Arg(kTwentyMegabytes)->Unit(benchmark::kMillisecond);
 

@@ -19,24 +19,18 @@
 #include "engine/errors.h"
 #include "engine/fpenv.h"
 #include "engine/guard.h"
-#include "engine/stringdisplay.h"
+#include "engine/headless.h"
 #include "fuzz/check.h"
 #include "support/scopedseparators.h"
 
 namespace {
 
-struct Ports : DecimalsButtons, ClipboardPort, MessageBoxService {
-    bool deuxDecimalesDown() const override { return mode == 2; }
-    bool quatreDecimalesDown() const override { return mode == 4; }
-    std::string text() const override { return clipboard; }
-    void setText(const std::string& text) override { clipboard = text; }
+struct CalculatorBoxes : MessageBoxService {
     void show(const std::string& text, const std::string& caption, MessageIcon) override
     {
         // Only Erreur1's warning is shown by the calculator itself.
         FUZZ_CHECK(text == "Entr\xE9" "e de la fonction incorrecte" && caption == "Calculette");
     }
-    int mode = 0;
-    std::string clipboard;
 };
 
 // The general error box: every message it gets ends with a stop, under the title.
@@ -84,32 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fpu::initialise();
     const ScopedSeparators french(',', ' ');
-    StringDisplay display;
-    Ports ports;
+    HeadlessCalculette<CalculatorBoxes> headless;
     GeneralBoxes general;
-    Calculette calc(display, ports, ports, ports);
-    display.onChange = [&] { calc.EcranChange(); };
-    calc.RazEcran();
 
     for (std::size_t i = 0; i < size; ++i) {
         const auto key = static_cast<Key>(data[i] % kKeyCount);
-        const auto handler = [&] {
-            if (key == Key::TwoDecimals) ports.mode = 2;
-            if (key == Key::FourDecimals) ports.mode = 4;
-            if (key == Key::AllDecimals) ports.mode = 0;
-            calc.press(key);
-        };
+        const auto handler = [&] { headless.press(key); };
         if (key == Key::Paste) {
             const std::size_t length = i + 1 < size ? data[++i] : 0;
             const std::size_t taken = length < size - i - 1 ? length : size - i - 1;
-            ports.clipboard.assign(reinterpret_cast<const char*>(data) + i + 1, taken);
+            headless.clipboard.held.assign(reinterpret_cast<const char*>(data) + i + 1, taken);
             i += taken;
         }
         guardedWith(handler, [&](const std::string& message) {
             FUZZ_CHECK(isCalculatorMessage(message));
             ShowGeneralError(general, message);
         });
-        checkState(calc, display);
+        checkState(headless.calc, headless.display);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the fuzz targets with clang and libFuzzer into build-fuzz/ (or $VELMO_FUZZ_BUILD_DIR)
+# Builds the fuzz targets (the fuzz preset: clang, libFuzzer) into build-fuzz/ (or $VELMO_FUZZ_BUILD_DIR)
 # and runs each for a bounded time, all at once: bash scripts/fuzz.sh [seconds-per-target] (default 60).
 # Exits non-zero when a target finds a crash, a sanitizer report or a broken invariant;
 # the input that did it is kept in <build>/artifacts/.
@@ -10,8 +10,8 @@ seconds=${1:-60}
 build=${VELMO_FUZZ_BUILD_DIR:-build-fuzz}
 
 bash scripts/install-deps.sh
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel 8
+cmake --preset fuzz -B "$build" >/dev/null
+cmake --build "$build" --target velmo_fuzz --parallel 8
 build=$(cd "$build" && pwd)
 
 # target and the largest input it is given (a help file needs room: 16 MiB

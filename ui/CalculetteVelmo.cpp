@@ -205,7 +205,8 @@ void TCalculetteMain::run(const std::function<void()>& handler)
 {
     guarded(m_services.boxes, handler);
     // Once big blocks have raised glibc's mmap threshold, freed blocks of a
-    // few megabytes stay in its heap: give them back when a long text has gone.
+    // few megabytes stay in its heap: give them back when a long text has gone
+    // (its figure: bench/STARTUP.md).
     if (m_longTextGone) {
         m_longTextGone = false;
         malloc_trim(0);

@@ -245,7 +245,13 @@ void tst_Identity::windowIconAfterTheFirstFrame()
 // the desktop entry's name and the metainfo's ids are written by hand and must agree.
 void tst_Identity::versionsAgree()
 {
-    QCOMPARE(QByteArray(identity::kVersion), QByteArray(VELMO_PROJECT_VERSION));
+    // The package's version is written by hand in the changelog's first entry; without a Debian
+    // revision it is the program's.
+    const QString changelog = QString::fromUtf8(readAll(sourcePath("debian/changelog")));
+    const QRegularExpression firstEntry(QStringLiteral("^calcvelmo \\(([^)-]+)(-[^)]*)?\\)"));
+    const QRegularExpressionMatch entry = firstEntry.match(changelog);
+    QVERIFY2(entry.hasMatch(), qPrintable(changelog.left(80)));
+    QCOMPARE(entry.captured(1), QString::fromLatin1(identity::kVersion));
 
     const QString rc = QString::fromLatin1(readAll(QStringLiteral(VELMO_WINDOWS_RC)));
     QString dotted = QString::fromLatin1(identity::kVersion);

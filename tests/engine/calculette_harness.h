@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The calculator on a plain-string display, with fake decimals buttons and clipboard and the
-// recording message boxes, driven by key names through the calculator's key dispatcher.
+// The headless calculator in a French locale, with the recording message boxes, driven by key
+// names through the calculator's key dispatcher.
 #pragma once
 
 #include <sstream>
@@ -8,25 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/calculette.h"
-#include "engine/stringdisplay.h"
+#include "engine/headless.h"
 #include "support/recordingboxes.h"
 #include "support/scopedseparators.h"
 
-class CalculetteHarness : public DecimalsButtons, public ClipboardPort {
+class CalculetteHarness {
 public:
-    // Separators as in a French locale; the calculator copies the decimal one.
-    CalculetteHarness() : calc(display, *this, *this, boxes)
-    {
-        display.onChange = [this] { calc.EcranChange(); };
-        calc.RazEcran();
-    }
-
-    bool deuxDecimalesDown() const override { return mode == 2; }
-    bool quatreDecimalesDown() const override { return mode == 4; }
-    std::string text() const override { return clipboard; }
-    void setText(const std::string& text) override { clipboard = text; }
-
     // One key by name: a digit, "," for the separator, "neg", "pi", "phi", "+", "-",
     // "*", "/", "%", "sqrt", "sq", "pow", "=", "C", "bs", "d2", "d4", "dall" (the
     // decimals buttons, pressed down), "copy", or "paste=TEXT".
@@ -43,19 +30,14 @@ public:
             {"d4", Key::FourDecimals}, {"dall", Key::AllDecimals}, {"copy", Key::Copy},
         };
         if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
-            return calc.press(static_cast<Key>(static_cast<int>(Key::Digit0) + (name[0] - '0')));
+            return m_calc.press(static_cast<Key>(static_cast<int>(Key::Digit0) + (name[0] - '0')));
         if (name.substr(0, 6) == "paste=") {
             clipboard = std::string(name.substr(6));
-            return calc.press(Key::Paste);
+            return m_calc.press(Key::Paste);
         }
-        for (const auto& [known, key] : kNames) {
-            if (name != known)
-                continue;
-            if (key == Key::TwoDecimals) mode = 2;
-            if (key == Key::FourDecimals) mode = 4;
-            if (key == Key::AllDecimals) mode = 0;
-            return calc.press(key);
-        }
+        for (const auto& [known, key] : kNames)
+            if (name == known)
+                return m_calc.press(key);
         throw std::invalid_argument("unknown key " + std::string(name));
     }
 
@@ -70,12 +52,14 @@ public:
     std::string shown() const { return display.text(); }
 
 private:
+    // Separators as in a French locale, set before the calculator copies the decimal one.
     ScopedSeparators m_separators{',', ' '};
+    HeadlessCalculette<RecordingBoxes> m_calc;
 
 public:
-    int mode = 0;  // 0 all decimals, 2 or 4
-    std::string clipboard;
-    RecordingBoxes boxes;
-    StringDisplay display;
-    Calculette calc;
+    int& mode = m_calc.decimals;  // 0 all decimals, 2 or 4
+    std::string& clipboard = m_calc.clipboard.held;
+    RecordingBoxes& boxes = m_calc.boxes;
+    StringDisplay& display = m_calc.display;
+    Calculette& calc = m_calc.calc;
 };

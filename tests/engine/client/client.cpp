@@ -3,38 +3,28 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/calculette.h"
 #include "engine/conversion.h"
 #include "engine/errors.h"
 #include "engine/fpenv.h"
+#include "engine/headless.h"
 #include "engine/power.h"
 #include "engine/separators.h"
-#include "engine/stringdisplay.h"
 #include "support/scopedseparators.h"
 
 namespace {
-
-struct Decimals : DecimalsButtons {
-    bool deuxDecimalesDown() const override { return false; }
-    bool quatreDecimalesDown() const override { return false; }
-};
-
-struct Clipboard : ClipboardPort {
-    std::string text() const override { return held; }
-    void setText(const std::string& text) override { held = text; }
-    std::string held;
-};
 
 struct Boxes : MessageBoxService {
     void show(const std::string& text, const std::string&, MessageIcon) override { last = text; }
     std::string last;
 };
 
+int checks = 0;
 int failures = 0;
 
 void expect(bool ok, const char* what)
 {
     std::printf("%s %s\n", ok ? "ok" : "FAIL", what);
+    ++checks;
     failures += ok ? 0 : 1;
 }
 
@@ -52,13 +42,9 @@ int main()
     expect(Puissance(2, 10) == 1024, "Puissance");
     expect(PuissanceEntiere(2, -1) == 0.5L, "PuissanceEntiere");
 
-    StringDisplay display;
-    Decimals decimals;
-    Clipboard clipboard;
-    Boxes boxes;
-    Calculette calc(display, decimals, clipboard, boxes);
-    display.onChange = [&] { calc.EcranChange(); };
-    calc.RazEcran();
+    HeadlessCalculette<Boxes> headless;
+    Calculette& calc = headless.calc;
+    const StringDisplay& display = headless.display;
     calc.PaveNumerique("2");
     calc.Operation(kCodeAddition, false);
     calc.PaveNumerique("3");
@@ -73,6 +59,6 @@ int main()
     } catch (const EZeroDivide&) {
         expect(true, "7 / 0 = raises");
     }
-    std::printf("%d passed, %d failed\n", 10 - failures, failures);
+    std::printf("%d passed, %d failed\n", checks - failures, failures);
     return failures == 0 ? 0 : 1;
 }
