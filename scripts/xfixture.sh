@@ -11,8 +11,7 @@ set -euo pipefail
 action=$1 dir=$2
 shift 2
 
-# Whether a process runs (an ended one may wait as a zombie for a parent that never reaps it).
-alive() { grep -q '^State:[[:space:]]*[^Z]' "/proc/$1/status" 2>/dev/null; }
+source "$(dirname "$0")/../tests/support/wait.sh"
 
 # Ends a process this fixture started, named in DIR/<name>.pid, if it is still that program.
 end() {
@@ -21,7 +20,7 @@ end() {
     pid=$(cat "$file")
     if tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q "$2"; then
         kill "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do alive "$pid" || break; sleep 0.05; done
+        wait_for "the end of $2" 10 ended "$pid" || true
     fi
     rm -f "$file"
 }
@@ -43,7 +42,7 @@ start)
     setsid Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp \
         3>"$dir/display.fd" </dev/null >"$dir/xvfb.log" 2>&1 &
     echo $! >"$dir/xvfb.pid"
-    for _ in $(seq 200); do [ -s "$dir/display.fd" ] && break; sleep 0.05; done
+    wait_for "Xvfb's display number" 30 test -s "$dir/display.fd" || true
     [ -s "$dir/display.fd" ] || { cat "$dir/xvfb.log"; echo "Xvfb did not start"; exit 1; }
     display=":$(tr -d '\n' <"$dir/display.fd")"
     mkdir -p -m 700 "$dir/runtime"
@@ -54,13 +53,12 @@ start)
     fi
     DISPLAY=$display setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
     echo $! >"$dir/wm.pid"
-    for _ in $(seq 200); do
-        DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-        sleep 0.05
-    done
-    # openbox announces itself before it manages windows: a window mapped in that
-    # moment waits seconds for its frame. Give it time to settle.
-    sleep 1
+    wait_for "openbox announcing itself" 60 eval "DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window" \
+        || { cat "$dir/openbox.log"; echo "openbox did not start"; exit 1; }
+    # openbox announces itself before it manages windows: a window mapped in that moment
+    # waits seconds for its frame. Ready once a window of our own is framed.
+    DISPLAY=$display /usr/bin/python3 "$(dirname "$0")/wm_manages.py" 60 \
+        || { cat "$dir/openbox.log"; echo "openbox does not manage windows"; exit 1; }
     echo "$display" >"$dir/display"
     echo "X session on $display (Xvfb and openbox)"
     ;;
