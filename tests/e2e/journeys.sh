@@ -4,7 +4,7 @@
 # under a right-to-left locale, on a screen large enough for 3x (Xvfb 4000x3000 and openbox): start, a first and a second drag, digits and operators by
 # clicks and by keys, the 7 ÷ 0 box, the about box, help by F1 and by "Aide", paste, "Fermer".
 # After each step the main window's place and shape and each box's frame are checked against
-# their rules (journeys.py). Each row runs on an X session of its own, all rows at once. A check
+# their rules (journeys.py). Each row runs on an X session of its own, rows side by side. A check
 # that does not hold is reported and its screen kept in SHOTS, and the row goes on; it ends at
 # the first step that cannot be taken.
 # Usage: journeys.sh BIN OUTLINE SHOTS [ROW…]   (BIN the program's folder, OUTLINE the stored
@@ -25,8 +25,11 @@ rows=(
     "ar_SA-1x      1      ar_SA.UTF-8"
 )
 
-# Each row on an X session of its own, all at once; their reports in the table's order.
+# Each row on an X session of its own, as many at once as this process may use cores (at least
+# two); their reports in the table's order.
 if [ -z "${VELMO_JOURNEY_ROW:-}" ]; then
+    at_once=$(nproc)
+    [ "$at_once" -ge 2 ] || at_once=2
     mkdir -p "$shots"
     rm -f "$shots"/journey-*.png
     reports=$(mktemp -d)
@@ -36,6 +39,7 @@ if [ -z "${VELMO_JOURNEY_ROW:-}" ]; then
         read -r name _ <<<"$row"
         if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qxF "$name"; then
             names+=("$name")
+            while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
             VELMO_JOURNEY_ROW=$row bash "$here/../../scripts/xsession.sh" --screen 4000x3000 \
                 bash "$0" "$bin" "$outline" "$shots" >"$reports/$name" 2>&1 &
         fi
