@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # Returns once the window manager on $DISPLAY manages new windows: a small window of its own is
-# mapped and must get the frame extents the manager sets on the windows it frames (openbox
-# announces itself before it does). Usage: wm_manages.py DEADLINE_SECONDS; status 1 past it.
+# mapped and must get, within a few seconds, the frame extents the manager sets on the windows
+# it frames (openbox announces itself before it does). Usage: wm_manages.py DEADLINE_SECONDS;
+# status 1 past it.
 import ctypes
 import os
 import sys
@@ -32,13 +33,10 @@ x11.XFree.argtypes = [ctypes.c_void_p]
 display = x11.XOpenDisplay(None)
 if not display:
     sys.exit("cannot open the display")
-window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
-x11.XMapWindow(display, window)
-x11.XSync(display, 0)
 extents = x11.XInternAtom(display, b"_NET_FRAME_EXTENTS", 0)
 
 
-def framed():
+def framed(window):
     kind, size = ctypes.c_ulong(), ctypes.c_int()
     count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
     x11.XGetWindowProperty(display, window, extents, 0, 4, 0, 0, ctypes.byref(kind), ctypes.byref(size),
@@ -48,12 +46,22 @@ def framed():
     return count.value
 
 
+def probe():
+    """A new window mapped, framed within a few seconds? A map request that comes while openbox
+    starts may wait long, or be lost: each try maps a window of its own."""
+    window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
+    x11.XMapWindow(display, window)
+    x11.XSync(display, 0)
+    try:
+        return wait_for("a frame", 3, lambda: framed(window))
+    except Timeout:
+        return 0
+    finally:
+        x11.XDestroyWindow(display, window)
+        x11.XSync(display, 0)
+
+
 try:
-    wait_for("the window manager framing a new window", float(sys.argv[1]), framed)
-    status = 0
+    wait_for("the window manager framing a new window", float(sys.argv[1]), probe)
 except Timeout as timeout:
-    print(timeout, file=sys.stderr)
-    status = 1
-x11.XDestroyWindow(display, window)
-x11.XSync(display, 0)
-sys.exit(status)
+    sys.exit(str(timeout))

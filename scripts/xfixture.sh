@@ -54,11 +54,16 @@ start)
     DISPLAY=$display setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
     echo $! >"$dir/wm.pid"
     wait_for "openbox announcing itself" 60 eval "DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window" \
-        || { cat "$dir/openbox.log"; echo "openbox did not start"; exit 1; }
+        || { cat "$dir/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
     # openbox announces itself before it manages windows: a window mapped in that moment
     # waits seconds for its frame. Ready once a window of our own is framed.
-    DISPLAY=$display /usr/bin/python3 "$(dirname "$0")/wm_manages.py" 60 \
-        || { cat "$dir/openbox.log"; echo "openbox does not manage windows"; exit 1; }
+    DISPLAY=$display /usr/bin/python3 "$(dirname "$0")/wm_manages.py" 60 || {
+        cat "$dir/openbox.log" "$dir/xvfb.log" >&2
+        running "$(cat "$dir/wm.pid")" || echo "openbox has ended" >&2
+        echo "display $display: $(DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)" >&2
+        echo "openbox does not manage windows" >&2
+        exit 1
+    }
     echo "$display" >"$dir/display"
     echo "X session on $display (Xvfb and openbox)"
     ;;
