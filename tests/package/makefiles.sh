@@ -16,6 +16,7 @@ log=$scratch/build.log
 : >"$log"
 cmake -S "$source" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$log" 2>&1 \
     || { cat "$log"; fail "configuration"; }
+later_than() { local now; now=$(date +%s); echo "$now"; [ "$now" -gt "$(stat -c %Y "$1")" ]; }
 make() { cmake --build "$build" -j"$(nproc)" >>"$log" 2>&1 || { tail -40 "$log"; fail "$1"; }; }
 make "the first build"
 version=$("$build/bin/CalcVelmo" --version) || fail "CalcVelmo --version"
@@ -26,8 +27,7 @@ echo "ok the program ($version) and its help are built"
 # only when its text changes, so a touch alone rightly leaves its outputs as they are)
 while read -r input output line; do
     # A second later than the last build, as Make's time stamps may be coarse.
-    wait_for "the clock past the last build's second" 5 test "$(date +%s)" -gt "$(stat -c %Y "$log")" ||
-        fail "the clock stands still"
+    wait_for "the clock past the last build's second" 5 later_than "$log" || fail "the clock stands still"
     if [ -n "$line" ]; then echo "$line" >>"$source/$input"; else touch "$source/$input"; fi
     make "the build after changing $input"
     [ "$build/$output" -nt "$source/$input" ] || fail "$output was not made again after $input changed"
