@@ -5,21 +5,24 @@
 # checking (sanitize preset, in build-sanitize), and the bounded fuzz runs where the tree
 # has them. The X tests start their own X session (a CTest fixture).
 # With arguments, only the first suite runs, and they go to ctest: bash scripts/test.sh -L engine
+# As many tests run at once as this process may use cores (nproc follows taskset); the heavy
+# ones count for several (their PROCESSORS), so a small machine runs them one by one.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 failed=()
+jobs=$(nproc)
 
 bash scripts/build.sh || exit 1
 if [ -n "${VELMO_BUILD_DIR:-}" ]; then
-    ctest --test-dir "$VELMO_BUILD_DIR" --output-on-failure -j8 "$@" || failed+=("tests")
+    ctest --test-dir "$VELMO_BUILD_DIR" --output-on-failure -j "$jobs" "$@" || failed+=("tests")
 else
-    ctest --preset dev "$@" || failed+=("tests")
+    ctest --preset dev -j "$jobs" "$@" || failed+=("tests")
 fi
 
 if [ $# -eq 0 ]; then
     echo "== The whole suite under ASan and UBSan"
     if (unset VELMO_BUILD_DIR; VELMO_PRESET=sanitize bash scripts/build.sh); then
-        ctest --preset sanitize || failed+=("sanitizer tests")
+        ctest --preset sanitize -j "$jobs" || failed+=("sanitizer tests")
     else
         failed+=("sanitizer build")
     fi

@@ -11,8 +11,7 @@ set -euo pipefail
 action=$1 dir=$2
 shift 2
 
-# Whether a process runs (an ended one may wait as a zombie for a parent that never reaps it).
-alive() { grep -q '^State:[[:space:]]*[^Z]' "/proc/$1/status" 2>/dev/null; }
+source "$(dirname "$0")/../tests/support/wait.sh"
 
 # Ends a process this fixture started, named in DIR/<name>.pid, if it is still that program.
 end() {
@@ -21,9 +20,45 @@ end() {
     pid=$(cat "$file")
     if tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q "$2"; then
         kill "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do alive "$pid" || break; sleep 0.05; done
+        wait_for "the end of $2" 10 ended "$pid" || true
     fi
     rm -f "$file"
+}
+
+# session: starts Xvfb, and openbox unless $bare, on a display that is theirs; sets $display
+# and $what, or $why on failure.
+session() {
+    taken=0
+    rm -f "$dir/display.fd"
+    setsid Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp \
+        3>"$dir/display.fd" </dev/null >"$dir/xvfb.log" 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+    wait_for "Xvfb's display number" 30 test -s "$dir/display.fd" || { why="Xvfb did not start"; return 1; }
+    display=":$(tr -d '\n' <"$dir/display.fd")"
+    # Ours: it answers while our Xvfb runs, and no window manager is there yet.
+    wait_for "our Xvfb answering on $display" 30 answers || { why="no Xvfb of ours answers on $display"; return 1; }
+    if DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        why="another X server answers on $display"
+        taken=1
+        return 1
+    fi
+    mkdir -p -m 700 "$dir/runtime"
+    if [ -n "$bare" ]; then
+        what="Xvfb alone"
+        return 0
+    fi
+    DISPLAY=$display setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
+    echo $! >"$dir/wm.pid"
+    wait_for "openbox announcing itself" 60 announced || { why="openbox did not start: $(cat "$dir/openbox.log")"; return 1; }
+    # openbox announces itself before it manages windows: a window mapped in that moment
+    # waits seconds for its frame. Ready once a window of our own is framed.
+    DISPLAY=$display /usr/bin/python3 "$(dirname "$0")/wm_manages.py" 60 || { why="openbox does not manage windows"; return 1; }
+    running "$(cat "$dir/wm.pid")" || { why="openbox ended: $(cat "$dir/openbox.log")"; return 1; }
+    what="Xvfb and openbox"
+}
+answers() { running "$(cat "$dir/xvfb.pid")" && DISPLAY=$display xprop -root -len 0 _NET_SUPPORTED >/dev/null 2>&1; }
+announced() {
+    running "$(cat "$dir/wm.pid")" && DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
 
 case $action in
@@ -40,29 +75,26 @@ start)
     end wm openbox
     end xvfb Xvfb
     rm -f "$dir/display" "$dir/display.fd"
-    setsid Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp \
-        3>"$dir/display.fd" </dev/null >"$dir/xvfb.log" 2>&1 &
-    echo $! >"$dir/xvfb.pid"
-    for _ in $(seq 200); do [ -s "$dir/display.fd" ] && break; sleep 0.05; done
-    [ -s "$dir/display.fd" ] || { cat "$dir/xvfb.log"; echo "Xvfb did not start"; exit 1; }
-    display=":$(tr -d '\n' <"$dir/display.fd")"
-    mkdir -p -m 700 "$dir/runtime"
-    if [ -n "$bare" ]; then
-        echo "$display" >"$dir/display"
-        echo "X session on $display (Xvfb alone)"
-        exit 0
-    fi
-    DISPLAY=$display setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
-    echo $! >"$dir/wm.pid"
-    for _ in $(seq 200); do
-        DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-        sleep 0.05
+    # A display number another X server also answers on (one in another mount namespace that
+    # shares the abstract sockets: Xvfb then listens on the socket file alone, and clients reach
+    # the other one) is given up for a new one; our Xvfb on it is held until then, so that the
+    # next one takes another number.
+    held=()
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        if session; then
+            [ ${#held[@]} -eq 0 ] || kill "${held[@]}" 2>/dev/null || true
+            echo "$display" >"$dir/display"
+            echo "X session on $display ($what)"
+            exit 0
+        fi
+        echo "xfixture.sh: try $try: $why" >&2
+        end wm openbox
+        if [ "$taken" = 1 ]; then held+=("$(cat "$dir/xvfb.pid")"); rm -f "$dir/xvfb.pid"; else end xvfb Xvfb; fi
     done
-    # openbox announces itself before it manages windows: a window mapped in that
-    # moment waits seconds for its frame. Give it time to settle.
-    sleep 1
-    echo "$display" >"$dir/display"
-    echo "X session on $display (Xvfb and openbox)"
+    [ ${#held[@]} -eq 0 ] || kill "${held[@]}" 2>/dev/null || true
+    cat "$dir/xvfb.log" "$dir/openbox.log" >&2 2>/dev/null
+    echo "no X session" >&2
+    exit 1
     ;;
 run)
     if [ ! -s "$dir/display" ]; then

@@ -6,25 +6,28 @@
 # radio buttons of which one is checked, the display read-only and not
 # editable, a typed digit reaches the screen reader as its final text only,
 # and a text longer than the part the display lays out reads whole.
+import os
 import subprocess
 import sys
-import time
 
 from gi.repository import GLib
 
 import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from wait import Timeout, wait_for  # noqa: E402
 
 BUTTON_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
                 pyatspi.ROLE_RADIO_BUTTON}
 
 
 def application():
-    for _ in range(100):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "Calc Velmo":
-                return app
-        time.sleep(0.1)
-    sys.exit("no application named 'Calc Velmo' on the accessibility bus")
+    def named():
+        return next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "Calc Velmo"), None)
+    try:
+        return wait_for("an application named 'Calc Velmo' on the accessibility bus", 60, named)
+    except Timeout as timeout:
+        sys.exit(str(timeout))
 
 
 def walk(node):
@@ -104,17 +107,20 @@ def check_typing(app):
     pyatspi.Registry.registerEventListener(heard, "object:text-changed")
     context = GLib.MainContext.default()
 
-    def pump(seconds):
-        end = time.time() + seconds
-        while time.time() < end:
-            while context.iteration(False):
-                pass
-            time.sleep(0.01)
+    def pump():
+        while context.iteration(False):
+            pass
+        return list(inserted)
 
-    pump(0.3)
-    for key in ("1", "2"):
-        subprocess.run(["xdotool", "type", key], check=True)
-        pump(0.7)
+    pump()
+    try:
+        # Each key's texts come in one burst, an intermediate one before the final one.
+        for key in ("1", "2"):
+            subprocess.run(["xdotool", "type", key], check=True)
+            wait_for(f"the display's text after {key} is typed", 30, pump,
+                     done=lambda texts: texts and texts[-1].endswith(key))
+    except Timeout as timeout:
+        print("error:", timeout)
     pyatspi.Registry.deregisterEventListener(heard, "object:text-changed")
     print(f"texts inserted as 1 and 2 are typed: {inserted}")
     # «01» would be spoken before «1» if the intermediate text reached the reader.
@@ -131,17 +137,26 @@ def check_long_text(app):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     owner.stdin.write(digits.encode())
     owner.stdin.close()
-    time.sleep(0.3)
-    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Calc Velmo$"],
-                            capture_output=True, text=True).stdout.split()[0]
-    subprocess.run(["xdotool", "mousemove", "--window", window, "324", "60", "click", "3"], check=True)
-    time.sleep(0.3)
-    subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
     display = [n for n in walk(app) if n.name == "Affichage"][0].queryText()
-    for _ in range(50):
-        if display.characterCount == len(digits):
-            break
-        time.sleep(0.1)
+
+    def run(*command):
+        return subprocess.run(command, capture_output=True, text=True).stdout
+
+    def visible():
+        return run("xdotool", "search", "--onlyvisible", "--name", "^Calc Velmo$").split()
+    try:
+        wait_for("xclip owning the clipboard", 30, lambda: run("xclip", "-selection", "clipboard", "-o"),
+                 done=lambda text: text == digits)
+        window = wait_for("the calculator's window", 30, visible)[0]
+        pid = run("xdotool", "getwindowpid", window).strip()
+        before = set(run("xdotool", "search", "--onlyvisible", "--pid", pid).split())
+        subprocess.run(["xdotool", "mousemove", "--window", window, "324", "60", "click", "3"], check=True)
+        wait_for("the popup menu", 30, lambda: set(run("xdotool", "search", "--onlyvisible", "--pid", pid).split()) - before)
+        subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
+        wait_for("the pasted text on the display", 30, lambda: display.characterCount,
+                 done=lambda count: count == len(digits))
+    except Timeout as timeout:
+        print("error:", timeout)
     owner.kill()
     whole = display.getText(0, display.characterCount)
     print(f"a pasted text of {len(digits)} characters reads as {display.characterCount}")

@@ -27,12 +27,14 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$tmp/bus.address")
 export DBUS_SESSION_BUS_ADDRESS
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=$!
-sleep 0.5
+bus_named() { dbus-send --session --dest=org.freedesktop.DBus --print-reply /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus | grep -q 'boolean true'; }
+wait_for "the accessibility bus launcher on the session bus" 30 bus_named || fail "no accessibility bus"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=fr_FR.UTF-8 LANGUAGE= "$bin/CalcVelmo" >"$tmp/log" 2>&1 &
 pid=$!
 win=$(wait_window_of "$pid")
-xdotool windowactivate --sync "$win" 2>/dev/null || true
+activate "$win"
 
 /usr/bin/python3 "$here/accessibility.py" || fail "the accessibility tree"
 echo "ok every button and the display have a name of their own, the roles and states a screen reader needs"

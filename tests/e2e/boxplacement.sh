@@ -25,22 +25,21 @@ for factor in 1 1.25 1.5 1.75 2 3; do
     QT_SCALE_FACTOR=$factor LC_ALL=fr_FR.UTF-8 "$bin/CalcVelmo" >"$log" 2>&1 &
     pid=$!
     win=$(wait_window_of "$pid")
-    sleep 0.5
+    settled "$win"
     read -r mx my mw mh < <(frame_of "$win")
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    sleep 0.3
+    activate "$win"
     xdotool type --delay 80 "7/0="
     box=$(other_window_of "$pid" "$win")
-    sleep 0.5
+    settled "$box"
     centred "the 7 ÷ 0 box" "$factor" "$(frame_of "$box")" "$(awk -v x="$mx" -v w="$mw" 'BEGIN {print x + w / 2}')" \
         "$(awk -v y="$my" -v h="$mh" 'BEGIN {print y + h / 2}')" || fail "the box is not centred over the calculator"
     xdotool key Return
-    sleep 0.5
+    no_other_window "$pid" "$win"
 
     # "A propos de..." at (326, 355) of the calculator's form, in its logical pixels.
     click "$win" "$(awk -v f="$factor" 'BEGIN {print int(326 * f)}')" "$(awk -v f="$factor" 'BEGIN {print int(355 * f)}')"
     about=$(other_window_of "$pid" "$win")
-    sleep 0.5
+    settled "$about"
     centred "the about box" "$factor" "$(frame_of "$about")" "$(awk -v x="$area_x" -v w="$area_w" 'BEGIN {print x + w / 2}')" \
         "$(awk -v y="$area_y" -v h="$area_h" 'BEGIN {print y + h / 2}')" || fail "the about box is not centred on the work area"
     kill "$pid"

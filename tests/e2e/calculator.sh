@@ -14,8 +14,7 @@ source "$(dirname "$0")/windows.sh"
 LC_ALL=fr_FR.UTF-8 "$bin/CalcVelmo" >"$log" 2>&1 &
 pid=$!
 win=$(wait_window "Calc Velmo")
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.3
+activate "$win"
 
 # A calculation typed on the keyboard, read back from the real clipboard.
 xdotool type --delay 60 "12+3="
@@ -23,45 +22,40 @@ xdotool type --delay 60 "12+3="
 echo "ok typed 12+3= shows 15"
 
 # Paste from another program, then compute with it.
-printf '2,5' | xclip -selection clipboard -i
-click "$win" 324 60 3
-xdotool key Down Down Return; sleep 0.3
+pasted 2,5
 xdotool type --delay 60 "*2="
 [ "$(copied)" = "5" ] || fail "pasted 2,5 times 2 did not show 5"
 echo "ok pasted 2,5 x 2 shows 5"
 
 # The outline: client pixel (0, 0) belongs to the window behind.
 eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove "$X" "$Y"; sleep 0.2
-eval "$(xdotool getmouselocation --shell)"
-[ "$WINDOW" != "$win" ] || fail "client (0,0) is inside the window"
+xdotool mousemove "$X" "$Y"
+pointer_beside() { eval "$(xdotool getmouselocation --shell)"; echo "pointer at $X,$Y over $WINDOW"; [ "$WINDOW" != "$win" ]; }
+wait_for "the pointer at client (0,0) over another window" 10 pointer_beside >/dev/null || fail "client (0,0) is inside the window"
 echo "ok the corner outside the outline is not the window's"
 
 # The about box opens modally and closes with its button's accelerator.
 click "$win" 326 355
 about=$(wait_window "A propos de...")
-xdotool windowactivate --sync "$about" 2>/dev/null || true
+activate "$about"
 xdotool key alt+f
 wait_gone "A propos de..."
 echo "ok about box opened and closed"
 
 # F1 opens the help viewer at the main topic; its text is copied out of it.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
+activate "$win"
 xdotool key F1
 help=$(wait_window "Aide de Calc Velmo")
-xdotool windowactivate --sync "$help" 2>/dev/null || true
-sleep 0.5
-click "$help" 560 120   # into the page, beside the contents
-xdotool key ctrl+a ctrl+c; sleep 0.3
-xclip -selection clipboard -o | grep -q "Calc Velmo" || fail "the help viewer shows no topic"
+activate "$help"
+page_text "$help" "Calc Velmo" >/dev/null
 xdotool windowclose "$help" 2>/dev/null || xdotool key --window "$help" Escape
+wait_gone "Aide de Calc Velmo"
 echo "ok F1 shows the help topic"
 
 # "Fermer" ends the program with exit code 0.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
+activate "$win"
 click "$win" 473 355
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if wait "$pid"; then code=0; else code=$?; fi
+wait_exit "$pid"
 pid=
 [ "$code" -eq 0 ] || { cat "$log"; fail "exit code $code"; }
 echo "ok Fermer ends the program with exit code 0"

@@ -12,12 +12,13 @@ tmp=$(mktemp -d)
 chmod 700 "$tmp"
 trap 'kill ${mute_x:-} ${mute_wayland:-} 2>/dev/null; rm -rf "$tmp"' EXIT
 failed=0
+source "$(dirname "$0")/../support/wait.sh"
 
 # Servers that accept and stay mute: X over TCP, and a Wayland socket.
 mute=$(dirname "$0")/mute_display.py
 /usr/bin/python3 "$mute" tcp >"$tmp/mute-x" & mute_x=$!
 /usr/bin/python3 "$mute" unix "$tmp/mute-0" >/dev/null & mute_wayland=$!
-for _ in $(seq 100); do [ -s "$tmp/mute-x" ] && [ -S "$tmp/mute-0" ] && break; sleep 0.05; done
+wait_for "the mute servers listening" 30 test -s "$tmp/mute-x" -a -S "$tmp/mute-0" || { echo "FAIL: no mute servers"; exit 1; }
 mute_display=127.0.0.1:$(cat "$tmp/mute-x")
 
 # check <name> <status> <stdout pattern> <stderr pattern> <env assignments…> -- <args…>

@@ -17,6 +17,7 @@ mkdir -p "$shots"
 xfixture=$here/../../scripts/xfixture.sh
 trap 'kill "${app:-}" "${cm:-}" 2>/dev/null || true; bash "$xfixture" stop "$tmp/x"; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+source "$here/../support/wait.sh"
 
 # An X server without a window manager: the compositing manager is the only other client.
 bash "$xfixture" start "$tmp/x" 2600x1800 --no-wm >/dev/null
@@ -26,11 +27,28 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 xsetroot -solid "#3c6e47"
 
-compositor_on() { xcompmgr & cm=$!; sleep 1; }
-compositor_off() { kill "$cm"; wait "$cm" 2>/dev/null || true; cm=; sleep 1; }
+# The program follows the compositing manager's selection (expect waits for the shapes that
+# say it has): the manager's start and end are awaited there.
+compositor_on() { xcompmgr & cm=$!; }
+compositor_off() { kill "$cm"; wait "$cm" 2>/dev/null || true; cm=; }
 shape() { /usr/bin/python3 "$here/xshape.py" "$win" "$1"; }
+# shapes BOUNDING INPUT: whether the window's shapes are those rectangles.
+shapes() {
+    local bounding input
+    bounding=$(shape bounding) input=$(shape input)
+    echo "bounding shape of $(wc -l <<<"$bounding") rectangles, input shape of $(wc -l <<<"$input")"
+    [ "$bounding" = "$1" ] && [ "$input" = "$2" ]
+}
+# captured STATE NAME: a capture of the root window, and whether it shows the outline so.
+captured() {
+    local x y
+    import -window root "$shots/compositor-${factor}x-$2.png"
+    read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+    /usr/bin/python3 "$here/skinshot.py" check "$shots/compositor-${factor}x-$2.png" "$x" "$y" "$factor" "$mask" "$1"
+}
 
-# expect STATE NAME: the shapes and a capture of the root window in that state.
+# expect STATE NAME: the shapes and a capture of the root window in that state, once the
+# program and the compositing manager have come to it.
 expect() {
     local want_bounding want_input
     if [ "$1" = blended ]; then
@@ -40,23 +58,17 @@ expect() {
         want_bounding=$outline
         want_input="0 0 $((648 * factor)) $((400 * factor))"  # unset: the bounding shape cuts it
     fi
-    [ "$(shape bounding)" = "$want_bounding" ] || fail "factor $factor, $2: bounding shape of $(shape bounding | wc -l) rectangles"
-    [ "$(shape input)" = "$want_input" ] || fail "factor $factor, $2: input shape of $(shape input | wc -l) rectangles"
-    import -window root "$shots/compositor-${factor}x-$2.png"
-    read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
-    /usr/bin/python3 "$here/skinshot.py" check "$shots/compositor-${factor}x-$2.png" "$x" "$y" "$factor" "$mask" "$1" ||
+    wait_for "the $1 shapes at factor $factor, $2" 60 shapes "$want_bounding" "$want_input" >/dev/null ||
+        fail "factor $factor, $2: not the $1 shapes"
+    wait_for "a capture of the $1 outline at factor $factor, $2" 60 captured "$1" "$2" >/dev/null ||
         fail "factor $factor, $2: the capture does not show the $1 outline"
 }
 
 start() {
     QT_SCALE_FACTOR=$factor QT_QPA_PLATFORM=xcb "$bin/CalcVelmo" &
     app=$!
-    for _ in $(seq 100); do
-        win=$(xdotool search --onlyvisible --name '^Calc Velmo$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-        sleep 0.1
-    done
-    [ -n "$win" ] || fail "no window"
-    sleep 1
+    win=$(wait_for "the program's window" 60 eval "xdotool search --onlyvisible --name '^Calc Velmo\$' | head -n1 | grep .") ||
+        fail "no window"
 }
 stop() { kill "$app"; wait "$app" 2>/dev/null || true; app=; }
 

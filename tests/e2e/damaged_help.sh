@@ -56,8 +56,7 @@ for name in "${cases[@]}"; do
     LC_ALL=fr_FR.UTF-8 "$tmp/$name/CalcVelmo" >"$tmp/log" 2>&1 &
     pid=$!
     win=$(wait_window_of "$pid")
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    sleep 0.3
+    activate "$win"
     xdotool type --delay 60 "12+3"
     xdotool key F1
     # A deep file takes its time to be refused or read, longer under the sanitizers.
@@ -65,16 +64,12 @@ for name in "${cases[@]}"; do
         kill -0 "$pid" 2>/dev/null || fail "$name: the program ended at F1"
         fail "$name: no help window"
     }
-    xdotool windowactivate --sync "$help" 2>/dev/null || true
-    sleep 0.3
-    click "$help" 560 120
-    xdotool key ctrl+a ctrl+c; sleep 0.3
-    xclip -selection clipboard -o | grep -qF "${shows[$name]}" \
-        || fail "$name: the viewer does not show «${shows[$name]}»"
+    activate "$help"
+    page_text "$help" "${shows[$name]}" >/dev/null || fail "$name: the viewer does not show «${shows[$name]}»"
     xdotool key Escape
     wait_gone "Aide de Calc Velmo"
     kill -0 "$pid" 2>/dev/null || fail "$name: the program ended"
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    activate "$win"
     xdotool type --delay 60 "="
     [ "$(copied)" = "15" ] || fail "$name: 12+3= no longer shows 15"
     kill "$pid"; wait "$pid" 2>/dev/null || true

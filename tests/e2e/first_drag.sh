@@ -14,16 +14,21 @@ trap 'kill "${app:-}" 2>/dev/null || true' EXIT
 position() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'; }
 
 # drag WINDOW FACTOR DX DY: left press on the skin under the crest, then the pointer
-# moves by (DX, DY) device pixels in two steps, then the release.
+# moves by (DX, DY) device pixels in two steps, then the release; returns once the window
+# stands at its start moved by the drag (or after 30 s).
 drag() {
     read -r x y < <(position "$1")
     local px=$((x + 324 * $2 / 100)) py=$((y + 100 * $2 / 100))
+    # A hand's pace between the press, the moves and the release: openbox takes a press and a
+    # release that come at once for a click, not a drag.
     xdotool mousemove $px $py; sleep 0.2
     xdotool mousedown 1; sleep 0.2
     xdotool mousemove $((px + $3 / 3)) $((py + $4 / 3)); sleep 0.2
     xdotool mousemove $((px + $3)) $((py + $4)); sleep 0.2
-    xdotool mouseup 1; sleep 0.5
+    xdotool mouseup 1
+    wait_for "the window at $((x + $3)) $((y + $4))" 30 at "$1" $((x + $3)) $((y + $4)) >/dev/null || true
 }
+at() { local got; got=$(position "$1"); echo "at $got"; [ "$got" = "$2 $3" ]; }
 
 # factor (in hundredths) | drag
 for row in "100 30 20" "125 30 20" "150 30 20" "175 30 20" "200 30 21"; do
@@ -31,7 +36,7 @@ for row in "100 30 20" "125 30 20" "150 30 20" "175 30 20" "200 30 21"; do
     QT_SCALE_FACTOR=$(awk "BEGIN{print $factor / 100}") "$bin/CalcVelmo" &
     app=$!
     win=$(wait_window "Calc Velmo")
-    sleep 0.5
+    settled "$win"
     read -r x0 y0 < <(position "$win")
     drag "$win" "$factor" "$dx" "$dy"
     read -r x1 y1 < <(position "$win")

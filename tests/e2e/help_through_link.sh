@@ -22,27 +22,21 @@ source "$(dirname "$0")/windows.sh"
 (cd "$tmp" && LC_ALL=fr_FR.UTF-8 exec "$launcher") >"$tmp/log" 2>&1 &
 pid=$!
 win=$(wait_window "Calc Velmo")
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.3
+activate "$win"
 
 xdotool key F1
 help=$(wait_window "Aide de Calc Velmo")
-xdotool windowactivate --sync "$help" 2>/dev/null || true
-sleep 0.5
+activate "$help"
 # The main topic's text, copied out of the page; a missing file would show the viewer's message.
-xdotool mousemove --window "$help" 560 120 click 1; sleep 0.3
-xdotool key ctrl+a ctrl+c; sleep 0.3
-topic=$(xclip -selection clipboard -o 2>/dev/null || true)
-grep -q "Pour commencer" <<<"$topic" || fail "the help window shows no topic: $topic"
+page_text "$help" "Pour commencer" >/dev/null
 echo "ok F1 opens the help topic through $launcher"
 xdotool windowclose "$help" 2>/dev/null || xdotool key --window "$help" Escape
+wait_gone "Aide de Calc Velmo"
 
 # The main window's own "Fermer" button.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool mousemove --window "$win" 473 355; sleep 0.15
-xdotool click 1
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if wait "$pid"; then code=0; else code=$?; fi
+activate "$win"
+click "$win" 473 355
+wait_exit "$pid"
 pid=
 [ "$code" -eq 0 ] || fail "exit code $code"
 echo "ok Fermer ends the program with exit code 0"

@@ -4,7 +4,7 @@ frame stand, its bounding shape and the pixels the screen shows.
 
   journeys.py place WIN                     prints the window's top-left on the screen
   journeys.py settled WIN                   returns once the window has its frame and stands
-                                           still (3 s at most)
+                                           still (fails after 30 s)
   journeys.py main WIN SCALE OUTLINE [X Y]  the main window: its size, its place (top-left at
                                            X Y, centred on the work area without them), its
                                            shape the stored outline at SCALE, no plain
@@ -18,8 +18,12 @@ frame stand, its bounding shape and the pixels the screen shows.
 Exits 1 with a line saying what is wrong."""
 
 import ctypes
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from wait import Timeout, wait_for  # noqa: E402
 
 x11 = ctypes.CDLL("libX11.so.6")
 xext = ctypes.CDLL("libXext.so.6")
@@ -273,14 +277,18 @@ def check_ltr(window, scale):
 
 
 def settled(window):
-    import time
-    last = None
-    for _ in range(30):
+    """Two readings a poll apart that agree, with the frame's extents set."""
+    last = [None]
+
+    def reading():
         now = (client(window), cardinals(window, "_NET_FRAME_EXTENTS"))
-        if now[1] and now == last:
-            return
-        last = now
-        time.sleep(0.1)
+        still = bool(now[1]) and now == last[0]
+        last[0] = now
+        return now, still
+    try:
+        wait_for(f"window {window:#x} framed and standing still", 30, reading, done=lambda r: r[1])
+    except Timeout as timeout:
+        fail(str(timeout))
 
 
 def main(argv):

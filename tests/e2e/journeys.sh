@@ -4,7 +4,7 @@
 # under a right-to-left locale, on a screen large enough for 3x (Xvfb 4000x3000 and openbox): start, a first and a second drag, digits and operators by
 # clicks and by keys, the 7 ÷ 0 box, the about box, help by F1 and by "Aide", paste, "Fermer".
 # After each step the main window's place and shape and each box's frame are checked against
-# their rules (journeys.py). Each row runs on an X session of its own, all rows at once. A check
+# their rules (journeys.py). Each row runs on an X session of its own, rows side by side. A check
 # that does not hold is reported and its screen kept in SHOTS, and the row goes on; it ends at
 # the first step that cannot be taken.
 # Usage: journeys.sh BIN OUTLINE SHOTS [ROW…]   (BIN the program's folder, OUTLINE the stored
@@ -25,8 +25,11 @@ rows=(
     "ar_SA-1x      1      ar_SA.UTF-8"
 )
 
-# Each row on an X session of its own, all at once; their reports in the table's order.
+# Each row on an X session of its own, as many at once as this process may use cores (at least
+# two); their reports in the table's order.
 if [ -z "${VELMO_JOURNEY_ROW:-}" ]; then
+    at_once=$(nproc)
+    [ "$at_once" -ge 2 ] || at_once=2
     mkdir -p "$shots"
     rm -f "$shots"/journey-*.png
     reports=$(mktemp -d)
@@ -36,6 +39,7 @@ if [ -z "${VELMO_JOURNEY_ROW:-}" ]; then
         read -r name _ <<<"$row"
         if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qxF "$name"; then
             names+=("$name")
+            while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
             VELMO_JOURNEY_ROW=$row bash "$here/../../scripts/xsession.sh" --screen 4000x3000 \
                 bash "$0" "$bin" "$outline" "$shots" >"$reports/$name" 2>&1 &
         fi
@@ -79,27 +83,21 @@ check() {
     [ -z "$out" ] || echo "$out"
 }
 # The main window checked against where it should be (top-left X Y; centred on the work area
-# without them); its top-left in $x $y.
+# without them), once it is there with its skin drawn, or after 20 s; its top-left in $x $y.
 main_window_at() {
-    check main "$win" "$scale" "$outline" "$@" >/dev/null || true
+    wait_for "the main window in place, its skin drawn" 20 python3 "$here/journeys.py" main "$win" "$scale" "$outline" "$@" \
+        >/dev/null 2>&1 || check main "$win" "$scale" "$outline" "$@" >/dev/null || true
     read -r x y < <(python3 "$here/journeys.py" place "$win")
 }
 # The window of the program that is not the main window.
-wait_box() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -n1) && [ -n "$id" ] && {
-            echo "$id"
-            return
-        }
-        sleep 0.1
-    done
-    fail "no box"
-}
+wait_box() { other_window_of "$pid" "$win"; }
 # A box once the window manager has framed it and it stands still.
-settle() { python3 "$here/journeys.py" settled "$1"; }
+settle() { settled "$1"; }
 scaled() { awk -v s="$scale" -v v="$1" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 # drag DX DY: the pointer brought onto the skin above the display as a hand brings it, pressed
 # there and moved by (DX, DY) screen pixels.
+# A hand's pace between the moves, the press and the release: openbox takes a press and a
+# release that come at once for a click, not a drag. main_window_at then waits for the window.
 drag() {
     xdotool mousemove --window "$win" "$(scaled 300)" "$(scaled 100)"
     sleep 0.2
@@ -113,11 +111,10 @@ drag() {
         sleep 0.05
     done
     xdotool mouseup 1
-    sleep 0.4
 }
 # close_viewer ID: Escape closes the help viewer.
 close_viewer() {
-    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    activate "$1"
     xdotool key Escape
     wait_gone "Aide de Calc Velmo"
 }
@@ -129,7 +126,6 @@ journey() {
     LC_ALL=$locale LANG=$locale LANGUAGE='' QT_SCALE_FACTOR=$scale "$bin/CalcVelmo" >"$log" 2>&1 &
     pid=$!
     win=$(wait_window_of "$pid")
-    sleep 0.5
     main_window_at
 
     # The second drag goes to where the first one should have led, then on: it brings back a
@@ -145,7 +141,7 @@ journey() {
     home_x=$x home_y=$y
 
     step="clicks"
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    activate "$win"
     click "$win" 258 201   # 7
     click "$win" 358 233   # ×
     click "$win" 226 201   # 6
@@ -165,7 +161,7 @@ journey() {
     settle "$box"
     check centred "$box" "$scale" "$win" || true
     xdotool key Return
-    for _ in $(seq 50); do xdotool search --onlyvisible --pid "$pid" | grep -qvx "$win" || break; sleep 0.1; done
+    no_other_window "$pid" "$win"
     click "$win" 366 201   # C
     main_window_at "$home_x" "$home_y"
 
@@ -175,7 +171,7 @@ journey() {
     settle "$box"
     check centred "$box" "$scale" area || true
     check ltr "$box" "$scale" || true
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    activate "$box"
     xdotool key alt+f
     wait_gone "A propos de..."
     main_window_at "$home_x" "$home_y"
@@ -184,8 +180,7 @@ journey() {
     # F1 goes to the window with the focus: typed once the window manager has given the focus
     # back to the calculator after the about box. The viewer may take a while with every row
     # and the rest of the suite running at once.
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break; sleep 0.1; done
+    activate "$win"
     xdotool key F1
     box=$(wait_window "Aide de Calc Velmo" 300)
     settle "$box"
@@ -206,10 +201,7 @@ journey() {
     main_window_at "$home_x" "$home_y"
 
     step="paste"
-    printf '25' | xclip -selection clipboard -i
-    click "$win" 324 60 3
-    xdotool key Down Down Return
-    sleep 0.3
+    pasted 25
     xdotool type --delay 60 "*2="
     shown=$(copied)
     [ "$shown" = "50" ] || fail "25 pasted, times 2, shows «$shown»"
@@ -217,9 +209,8 @@ journey() {
 
     step='"Fermer"'
     click "$win" 473 355
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     local code=0
-    wait "$pid" || code=$?
+    wait_exit "$pid"
     pid=
     [ "$code" -eq 0 ] || { cat "$log"; fail "exit code $code"; }
     [ ! -s "$failures" ]

@@ -14,7 +14,7 @@ source "$(dirname "$0")/windows.sh"
 "$bin/CalcVelmo" >"$log" 2>&1 &
 pid=$!
 win=$(wait_window_of "$pid")
-sleep 0.5
+settled "$win"
 
 /usr/bin/python3 - "$win" <<'PY'
 import ctypes, sys
@@ -32,9 +32,7 @@ x11.XSync(display, 0)
 x11.XCloseDisplay(display)
 PY
 
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs without its window"
-if wait "$pid"; then code=0; else code=$?; fi
+wait_exit "$pid"
 pid=
 [ "$code" -eq 1 ] || fail "exit status $code, not 1"
 echo "ok the program ends when its window is destroyed"

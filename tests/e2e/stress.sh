@@ -11,18 +11,13 @@ bin=$1
 here=$(dirname "$0")
 bound=${VELMO_STRESS_BOUND:-60}   # seconds; a hang guard, not a timing
 log=$(mktemp)
-trap 'kill "${pid:-}" "${xclip_pid:-}" 2>/dev/null || true; rm -f "$log"' EXIT
+trap 'kill "${pid:-}" "${xclip_pid:-}" 2>/dev/null || true; rm -f "$log" "$log.xclip"' EXIT
 
 fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
 source "$(dirname "$0")/windows.sh"
 now() { date +%s.%N; }
 elapsed() { echo "$(now) - $1" | bc; }
-windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
-click() {  # x y [button]
-    xdotool mousemove --window "$win" "$1" "$2"; sleep 0.1
-    xdotool click "${3:-1}"
-}
 answers() {  # label start
     /usr/bin/python3 "$here/xping.py" "$win" "$bound" || fail "$1: no answer within ${bound}s"
     printf 'ok %s: answers again after %.2f s\n' "$1" "$(elapsed "$2")"
@@ -30,76 +25,64 @@ answers() {  # label start
 LC_ALL=fr_FR.UTF-8 "$bin/CalcVelmo" >"$log" 2>&1 &
 pid=$!
 win=$(wait_window_of "$pid")
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 1
+activate "$win"
+answers "the start" "$(now)"
 start_rss=$(rss_kib)
 
 # One round: paste a run of digits, an operator (the number is far too big, so
 # an error box answers), Backspace, "C"; then the memory.
 round() {  # bytes
     local bytes=$1 t
-    # In the foreground (-quiet), so that it can be ended and holds no output open.
-    head -c "$bytes" /dev/zero | tr '\0' '7' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    # In the foreground (-quiet), so that it can be ended and holds no output open; it says
+    # when it owns the clipboard and when it has served a paste (-verbose).
+    head -c "$bytes" /dev/zero | tr '\0' '7' | xclip -quiet -verbose -selection clipboard -i >/dev/null 2>"$log.xclip" &
     xclip_pid=$!
-    sleep 0.5
+    wait_for "xclip owning the clipboard" "$bound" grep -q "request number 1" "$log.xclip" || fail "xclip never held the digits"
 
-    click 324 60 3   # "Coller" from the popup menu
-    for _ in $(seq 50); do [ "$(windows)" -gt 1 ] && break; sleep 0.1; done
     t=$(now)
-    xdotool key Down Down Return
+    menu "$win" Down Down Return   # "Coller"
     answers "paste of $bytes digits" "$t"
     # The paste is read off the event loop: the digits come a little later.
-    for _ in $(seq "$bound"); do
-        click 324 60 3   # "Copier"
-        sleep 0.3; xdotool key Down Return; sleep 0.3
-        [ "$(xclip -selection clipboard -o 2>/dev/null | head -c 1)" = 7 ] && break
-    done
-    [ "$(xclip -selection clipboard -o 2>/dev/null | head -c 1)" = 7 ] || fail "the pasted digits never came"
+    wait_for "the paste read from xclip" "$bound" grep -q "request number 2" "$log.xclip" || fail "the paste never read the clipboard"
+    first_digit() { local got; got=$(copied | head -c 1); echo "the display begins with «$got»"; [ "$got" = 7 ]; }
+    wait_for "the pasted digits on the display" "$bound" first_digit >/dev/null || fail "the pasted digits never came"
     printf 'ok the pasted digits are shown after %.2f s\n' "$(elapsed "$t")"
 
     t=$(now)
     xdotool key plus
-    for _ in $(seq $((bound * 20))); do [ "$(windows)" -gt 1 ] && break; sleep 0.05; done
-    [ "$(windows)" -gt 1 ] || fail "no error box within ${bound}s"
+    box=$(wait_for "the error box" "$bound" other_of "$pid" "$win") || fail "no error box within ${bound}s"
     printf 'ok the operator shows its box after %.2f s\n' "$(elapsed "$t")"
     t=$(now)
     xdotool key Return
-    for _ in $(seq $((bound * 20))); do [ "$(windows)" -eq 1 ] && break; sleep 0.05; done
-    [ "$(windows)" -eq 1 ] || fail "the error box did not close"
+    wait_for "the error box closed" "$bound" eval "! other_of $pid $win" || fail "the error box did not close"
     answers "closing the box" "$t"
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    activate "$win"
 
     t=$(now)
     xdotool key BackSpace
     answers "Backspace" "$t"
 
     t=$(now)
-    click 366 201   # "C"
+    click "$win" 366 201   # "C"
     answers '"C"' "$t"
     kill "$xclip_pid" 2>/dev/null || true
     xclip_pid=
 
-    click 324 60 3   # "Copier"
-    for _ in $(seq 50); do [ "$(windows)" -gt 1 ] && break; sleep 0.1; done
-    xdotool key Down Return
-    # Read until the copy has come: with the whole suite running at once it may take a moment.
-    for _ in $(seq $((bound * 10))); do
-        [ "$(xclip -selection clipboard -o 2>/dev/null)" = "0" ] && break
-        sleep 0.1
-    done
-    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "0" ] || fail "the display does not show 0 after C"
+    [ "$(copied)" = "0" ] || fail "the display does not show 0 after C"
 
-    sleep 1
-    local end_rss
-    end_rss=$(rss_kib)
-    echo "memory: ${start_rss} KiB at start, ${end_rss} KiB after the text is gone"
     # AddressSanitizer keeps freed memory in quarantine: the figure says nothing there.
     if [ -n "${ASAN_OPTIONS:-}" ]; then
+        echo "memory: ${start_rss} KiB at start, $(rss_kib) KiB after the text is gone"
         echo "skipped the memory bound: AddressSanitizer holds freed memory"
         return
     fi
-    # At its peak the text lives in several forms, about 7 times its length.
-    [ "$end_rss" -le $((start_rss + 16 * 1024)) ] || fail "holds ${end_rss} KiB, started with ${start_rss} KiB"
+    # At its peak the text lives in several forms, about 7 times its length; the program gives
+    # the memory back once the text is gone.
+    near_start() { local rss; rss=$(rss_kib); echo "$rss KiB"; [ "$rss" -le $((start_rss + 16 * 1024)) ]; }
+    local end_rss
+    end_rss=$(wait_for "the memory back near its start figure" 30 near_start) ||
+        fail "holds $(rss_kib) KiB, started with ${start_rss} KiB"
+    echo "memory: ${start_rss} KiB at start, ${end_rss} after the text is gone"
     echo "ok memory back near its start figure"
 }
 

@@ -19,7 +19,7 @@ no_display="Calc Velmo : aucun affichage disponible \\(ni serveur X ni composite
 export XDG_RUNTIME_DIR=$tmp
 
 /usr/bin/python3 "$(dirname "$0")/mute_display.py" unix "$tmp/mute-0" >/dev/null & mute_wayland=$!
-for _ in $(seq 100); do [ -S "$tmp/mute-0" ] && break; sleep 0.05; done
+wait_for "the mute compositor listening" 30 test -S "$tmp/mute-0" || fail "no mute compositor"
 
 # started <env assignments…> -- <args…>: starts the program in the background as $app.
 started() {
@@ -31,14 +31,9 @@ started() {
     app=$!
 }
 
-# x_window: the id of the program's visible X window, or nothing after 10 s.
-x_window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return; }
-        kill -0 "$app" 2>/dev/null || return
-        sleep 0.1
-    done
-}
+# x_window: the id of the program's visible X window, or nothing once it has ended or after 60 s.
+x_window() { wait_for "an X window of process $app" 60 x_window_or_end; }
+x_window_or_end() { visible_of "$app" || ! kill -0 "$app" 2>/dev/null; }
 
 stopped() { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=; }
 
@@ -68,15 +63,19 @@ opens_on_x() {
     local win
     win=$(x_window)
     if [ -z "$win" ]; then fail "$name: no X window"; cat "$tmp/err"; stopped; return; fi
-    sleep 0.3
+    # Placed by the program as it maps the window; the window manager may take a moment.
+    if wait_for "the window $width × $height centred" 30 centred "$win" "$width" "$height" >/dev/null
+    then echo "ok $name"; else fail "$name: window at $(geometry "$win"), not $width × $height centred"; fi
+    stopped
+}
+centred() {
     local got
-    got=$(geometry "$win")
-    if awk -v w="$width" -v h="$height" '
+    got=$(geometry "$1")
+    echo "$got"
+    awk -v w="$2" -v h="$3" '
         function centre(screen, size) { return size >= screen ? 0 : int((screen - size) / 2) }
         function near(a, b) { return a - b <= 1 && b - a <= 1 }
         { exit !($3 == w && $4 == h && near($1, centre(1280, w)) && near($2, centre(1024, h))) }' <<<"$got"
-    then echo "ok $name"; else fail "$name: window at $got, not $width × $height centred"; fi
-    stopped
 }
 
 opens_on_x "no argument" 648 400 --
@@ -110,7 +109,7 @@ TABLE
 # Its scale line written to a closed pipe, the program still opens.
 { env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QT_SCALE_FACTOR=100 "$program" 2>&1 </dev/null &
   echo $! >"$tmp/pid"; wait; } | true &
-for _ in $(seq 50); do [ -s "$tmp/pid" ] && break; sleep 0.05; done
+wait_for "the program started behind a closed pipe" 30 test -s "$tmp/pid" || fail "the program did not start"
 app=$(cat "$tmp/pid")
 [ -n "$(x_window)" ] && echo "ok standard error closed, the program runs" || fail "standard error closed: no window"
 stopped
@@ -118,10 +117,11 @@ stopped
 # A Wayland session with XWayland: natively on Wayland; QT_QPA_PLATFORM=xcb picks the X server.
 weston --backend=headless-backend.so --use-pixman --socket=velmo-choice --idle-time=0 >"$tmp/weston.log" 2>&1 &
 weston=$!
-for _ in $(seq 100); do [ -S "$tmp/velmo-choice" ] && break; sleep 0.05; done
-if [ -S "$tmp/velmo-choice" ]; then
+if wait_for "the compositor listening" 30 test -S "$tmp/velmo-choice"; then
     started WAYLAND_DISPLAY=velmo-choice XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=1 --
-    sleep 2
+    # Its window's title, as the program's protocol log says it sent it; or its end.
+    wayland_window() { grep -q "xdg_toplevel@[0-9]*\.set_title(\"Calc Velmo\")" "$tmp/err" || ! kill -0 "$app" 2>/dev/null; }
+    wait_for "the program's Wayland window" 60 wayland_window || true
     if ! kill -0 "$app" 2>/dev/null; then fail "Wayland session: the program ended"; cat "$tmp/err"
     elif [ -n "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null)" ]; then fail "Wayland session: an X window"
     elif ! grep -q "xdg_toplevel@[0-9]*\.set_title(\"Calc Velmo\")" "$tmp/err"; then fail "Wayland session: no Wayland window"

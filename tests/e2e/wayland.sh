@@ -22,6 +22,7 @@ xfixture=$here/../../scripts/xfixture.sh
 trap 'kill "${app:-}" "${weston:-}" 2>/dev/null || true; bash "$xfixture" stop "$runtime/x"; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 fail() { echo "FAIL: $*"; exit 1; }
+source "$here/../support/wait.sh"
 printf '[shell]\nbackground-color=0xffff00ff\npanel-position=none\n' >"$runtime/weston.ini"
 
 # compositor SOCKET OPTIONS…: a weston with a plain magenta desktop.
@@ -30,8 +31,7 @@ compositor() {
     shift
     weston --socket="$socket" --idle-time=0 -c "$runtime/weston.ini" "$@" >"$runtime/weston-$socket.log" 2>&1 &
     weston=$!
-    for _ in $(seq 100); do [ -S "$runtime/$socket" ] && break; sleep 0.05; done
-    [ -S "$runtime/$socket" ] || { cat "$runtime/weston-$socket.log"; fail "no compositor"; }
+    wait_for "weston listening on $socket" 30 test -S "$runtime/$socket" || { cat "$runtime/weston-$socket.log"; fail "no compositor"; }
 }
 stop_compositor() { kill "$weston"; wait "$weston" 2>/dev/null || true; weston=; }
 
@@ -41,13 +41,21 @@ screenshot() {
     (cd "$runtime" && WAYLAND_DISPLAY=$1 weston-screenshooter) || fail "no screenshot"
     mv "$runtime"/wayland-screenshot*.png "$2"
 }
+# skin_shown SOCKET FILE: a screenshot, and whether it shows the skin cut to its blended
+# outline (where it is: skinshot.py's line "at (X, Y): …").
+skin_shown() {
+    screenshot "$1" "$2"
+    /usr/bin/python3 "$here/skinshot.py" check "$2" find find "${3:-1}" "$mask" blended solid
+}
 
-# Only WAYLAND_DISPLAY tells of the session, as under some compositors.
-compositor velmo-test --backend=headless-backend.so
+# Only WAYLAND_DISPLAY tells of the session, as under some compositors. Once its first frame
+# is on the screen, the program still runs and has said nothing.
+compositor velmo-test --backend=headless-backend.so --use-pixman --debug
 env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=velmo-test \
     "$bin/CalcVelmo" >"$runtime/out.log" 2>&1 &
 app=$!
-sleep 2
+wait_for "the program's first frame on the screen" 120 skin_shown velmo-test "$shots/wayland-session.png" >/dev/null ||
+    { cat "$runtime/out.log"; fail "the program's window never showed"; }
 kill -0 "$app" 2>/dev/null || { cat "$runtime/out.log"; fail "the program did not keep running"; }
 if [ -s "$runtime/out.log" ]; then
     cat "$runtime/out.log"
@@ -62,9 +70,8 @@ for scale in 1 2; do
     env -u DISPLAY WAYLAND_DISPLAY=velmo-$scale QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
         "$bin/CalcVelmo" >"$runtime/protocol-$scale.log" 2>&1 &
     app=$!
-    sleep 2.5
-    screenshot velmo-$scale "$shots/wayland-${scale}x.png"
-    /usr/bin/python3 "$here/skinshot.py" check "$shots/wayland-${scale}x.png" find find "$scale" "$mask" blended solid ||
+    # The first frame may come seconds late on a busy machine, under the sanitizers.
+    wait_for "the skin cut to its blended outline at scale $scale" 120 skin_shown velmo-$scale "$shots/wayland-${scale}x.png" "$scale" ||
         fail "at scale $scale the screenshot does not show the skin cut to its blended outline"
     /usr/bin/python3 "$here/skinshot.py" input-region "$runtime/protocol-$scale.log" "$mask" ||
         fail "at scale $scale the input region is not the outline"
@@ -77,48 +84,62 @@ done
 bash "$xfixture" start "$runtime/x" 1600x1200 --no-wm >/dev/null
 export DISPLAY=$(cat "$runtime/x/display")
 compositor velmo-move --backend=x11-backend.so --use-pixman --debug --width=1400 --height=1000
-sleep 1
-# The compositor takes the pointer once it enters its window from outside.
-xdotool mousemove 1500 1100; sleep 0.3
-xdotool mousemove 1399 999; sleep 0.3
+wait_for "weston's window on the X server" 60 eval "xdotool search --onlyvisible --class weston | grep -q ." ||
+    fail "weston shows no window"
 env -u DISPLAY WAYLAND_DISPLAY=velmo-move QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
     "$bin/CalcVelmo" >"$runtime/protocol-move.log" 2>&1 &
 app=$!
-sleep 2
-# where NAME: the window's place in a screenshot with the pointer out of the way (moved
-# there, and moved again, until the compositor has seen it).
-where() {
-    for corner in 1398 1399 1398; do
-        xdotool mousemove $corner 999; sleep 0.3
-        screenshot velmo-move "$shots/wayland-move-$1.png"
-        /usr/bin/python3 "$here/skinshot.py" check "$shots/wayland-move-$1.png" find find 1 "$mask" blended solid |
-            sed -n 's/^at (\([0-9]*\), \([0-9]*\)).*/\1 \2/p' | grep . && return
-    done
+# place NAME: the window's place in a screenshot with the pointer out of the way. The
+# compositor takes the pointer once it enters its window from outside, and draws it where it
+# last saw it: the pointer goes out and back in to a corner at each try.
+place() {
+    xdotool mousemove 1500 1100
+    xdotool mousemove 1399 999
+    skin_shown velmo-move "$shots/wayland-move-$1.png" | sed -n 's/^at (\([0-9]*\), \([0-9]*\)).*/\1 \2/p' | grep .
 }
+# where NAME [X Y]: that place, once the window is on the screen (at X Y when told).
+where() {
+    local what="the window in a screenshot" want=
+    [ $# -lt 3 ] || { what="the window at ($2,$3) in a screenshot"; want="$2 $3"; }
+    wait_for "$what" 120 placed_at "$1" "$want"
+}
+placed_at() { local got; got=$(place "$1") || return 1; echo "$got"; [ -z "$2" ] || [ "$got" = "$2" ]; }
+# count PATTERN: the requests of that kind in the program's protocol log so far.
+count() { grep -Ec -- "$1" "$runtime/protocol-move.log" || true; }
+more() { local n; n=$(count "$1"); echo "$n requests"; [ "$n" -gt "$2" ]; }
 read -r x0 y0 < <(where before) || true
 [ -n "${y0:-}" ] || fail "no window in the screenshot before the drag"
-xdotool mousemove $((x0 + 324)) $((y0 + 100)); sleep 0.3
-xdotool mousedown 1; sleep 0.3
-xdotool mousemove $((x0 + 314)) $((y0 + 107)); sleep 0.3
-xdotool mousemove $((x0 + 294)) $((y0 + 120)); sleep 0.3
-xdotool mouseup 1; sleep 0.5
-grep -Eq -- '-> xdg_toplevel@[0-9]+\.move\(' "$runtime/protocol-move.log" || fail "no move request on a left press on the skin"
-read -r x1 y1 < <(where after) || true
+# A hand's pace between the press, the moves and the release.
+xdotool mousemove $((x0 + 324)) $((y0 + 100)); sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove $((x0 + 314)) $((y0 + 107)); sleep 0.2
+xdotool mousemove $((x0 + 294)) $((y0 + 120)); sleep 0.2
+xdotool mouseup 1
+move='-> xdg_toplevel@[0-9]+\.move\('
+wait_for "a move request" 30 more "$move" 0 >/dev/null || fail "no move request on a left press on the skin"
+read -r x1 y1 < <(where after $((x0 - 30)) $((y0 + 20))) || true
 [ -n "${y1:-}" ] || fail "no window in the screenshot after the drag"
 [ "$x1 $y1" = "$((x0 - 30)) $((y0 + 20))" ] || fail "a drag of (-30,20) moved the window from ($x0,$y0) to ($x1,$y1)"
 echo "ok a left drag on the skin asks the compositor to move the window: ($x0,$y0) -> ($x1,$y1)"
 
 # A right click on the skin opens the popup menu (a popup of the window's surface); the about
 # box is a window of its own, transient for the calculator.
-xdotool mousemove $((x1 + 324)) $((y1 + 100)); sleep 0.3
-xdotool click 3; sleep 0.8
-grep -Eq -- '-> xdg_surface@[0-9]+\.get_popup\(' "$runtime/protocol-move.log" || fail "no popup menu on a right click"
-xdotool key Escape; sleep 0.5
-parents=$(grep -Ec -- '-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@' "$runtime/protocol-move.log" || true)
-xdotool mousemove $((x1 + 325)) $((y1 + 355)); sleep 0.3
-xdotool click 1; sleep 1.5
-screenshot velmo-move "$shots/wayland-about.png"
-[ "$(grep -Ec -- '-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@' "$runtime/protocol-move.log")" -gt "$parents" ] ||
+popup='-> xdg_surface@[0-9]+\.get_popup\('
+closed='-> xdg_popup@[0-9]+\.destroy\('
+parent='-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@'
+xdotool mousemove $((x1 + 324)) $((y1 + 100))
+sleep 0.1   # the hand comes to rest before it clicks
+xdotool click 3
+wait_for "the popup menu" 30 more "$popup" 0 >/dev/null || fail "no popup menu on a right click"
+closed_before=$(count "$closed")
+xdotool key Escape
+wait_for "the popup menu closed" 30 more "$closed" "$closed_before" >/dev/null || fail "the popup menu stays open"
+parents=$(count "$parent")
+xdotool mousemove $((x1 + 325)) $((y1 + 355))
+sleep 0.1   # the hand comes to rest before it clicks
+xdotool click 1
+wait_for "the about box, transient for the calculator" 60 more "$parent" "$parents" >/dev/null ||
     fail "the about box is not transient for the calculator"
+screenshot velmo-move "$shots/wayland-about.png"
 echo "ok popup menu on a right click; the about box transient for the calculator"
 

@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 rm -rf "$out"
 mkdir -p "$out"
-debbuild "$source" "$out/calcvelmo-$version" "$out/build.log" -j8
+debbuild "$source" "$out/calcvelmo-$version" "$out/build.log" -j"$(nproc)"
 # dpkg-buildpackage -us -uc: the source package and the binary one
 arch=$(dpkg --print-architecture)
 deb=$out/calcvelmo_${version}_$arch.deb

@@ -9,13 +9,15 @@ set -euo pipefail
 scratch=$2 source=$2/source build=$2/build
 fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/debbuild.sh"
+. "$(dirname "$0")/../support/wait.sh"
 copysource "$1" "$source"
 rm -rf "$build"
 log=$scratch/build.log
 : >"$log"
 cmake -S "$source" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$log" 2>&1 \
     || { cat "$log"; fail "configuration"; }
-make() { cmake --build "$build" -j8 >>"$log" 2>&1 || { tail -40 "$log"; fail "$1"; }; }
+later_than() { local now; now=$(date +%s); echo "$now"; [ "$now" -gt "$(stat -c %Y "$1")" ]; }
+make() { cmake --build "$build" -j"$(nproc)" >>"$log" 2>&1 || { tail -40 "$log"; fail "$1"; }; }
 make "the first build"
 version=$("$build/bin/CalcVelmo" --version) || fail "CalcVelmo --version"
 [ -s "$build/bin/Orvane.chm" ] || fail "no help file"
@@ -24,7 +26,8 @@ echo "ok the program ($version) and its help are built"
 # a source | an output it feeds | a line to add to it (a configured file is written again
 # only when its text changes, so a touch alone rightly leaves its outputs as they are)
 while read -r input output line; do
-    sleep 1    # a second apart, as Make's time stamps may be coarse
+    # A second later than the last build, as Make's time stamps may be coarse.
+    wait_for "the clock past the last build's second" 5 later_than "$log" || fail "the clock stands still"
     if [ -n "$line" ]; then echo "$line" >>"$source/$input"; else touch "$source/$input"; fi
     make "the build after changing $input"
     [ "$build/$output" -nt "$source/$input" ] || fail "$output was not made again after $input changed"

@@ -13,7 +13,7 @@ rm -rf "$second"
 (
     umask 0002
     export LC_ALL=fr_FR.UTF-8 LANGUAGE=fr TZ=Etc/GMT-14
-    debbuild "$source" "$second/elsewhere/calcvelmo" "$second/build.log" -j6 -b
+    debbuild "$source" "$second/elsewhere/calcvelmo" "$second/build.log" -j$(($(nproc) + 1)) -b
 )
 status=0
 for deb in "$first"/*.deb; do
