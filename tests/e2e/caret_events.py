@@ -5,6 +5,7 @@
 # reader had, give the display's text; each text-caret-moved event lies within the text as
 # those events have made it so far, and the last one is the caret the caret query gives, at
 # the end of the text.
+import os
 import subprocess
 import sys
 import time
@@ -13,14 +14,18 @@ from gi.repository import GLib
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from wait import Timeout, wait_for  # noqa: E402
+
 
 def application():
-    for _ in range(100):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "Calc Velmo":
-                return app
-        time.sleep(0.1)
-    sys.exit("no application named 'Calc Velmo' on the accessibility bus")
+    def named():
+        return next((app for app in pyatspi.Registry.getDesktop(0) if app is not None and app.name == "Calc Velmo"),
+                    None)
+    try:
+        return wait_for("an application named 'Calc Velmo' on the accessibility bus", 60, named)
+    except Timeout as timeout:
+        sys.exit(str(timeout))
 
 
 def walk(node):
@@ -46,7 +51,7 @@ def heard(event):
 context = GLib.MainContext.default()
 
 
-def pump_until(done, seconds=5.0):
+def pump_until(done, seconds=30.0):
     """Dispatches AT-SPI events until done() holds or the time is up."""
     end = time.time() + seconds
     while time.time() < end:
@@ -72,11 +77,17 @@ def paste(digits):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     owner.stdin.write(digits.encode())
     owner.stdin.close()
-    time.sleep(0.3)  # xclip takes the clipboard
-    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Calc Velmo$"],
-                            capture_output=True, text=True).stdout.split()[0]
+
+    def run(*command):
+        return subprocess.run(command, capture_output=True, text=True).stdout
+    wait_for("xclip owning the clipboard", 30, lambda: run("xclip", "-selection", "clipboard", "-o"),
+             done=lambda text: text == digits)
+    window = wait_for("the calculator's window", 30,
+                      lambda: run("xdotool", "search", "--onlyvisible", "--name", "^Calc Velmo$").split())[0]
+    pid = run("xdotool", "getwindowpid", window).strip()
+    before = set(run("xdotool", "search", "--onlyvisible", "--pid", pid).split())
     subprocess.run(["xdotool", "mousemove", "--window", window, "324", "60", "click", "3"], check=True)
-    time.sleep(0.3)  # the menu opens, as a hand would wait for it
+    wait_for("the popup menu", 30, lambda: set(run("xdotool", "search", "--onlyvisible", "--pid", pid).split()) - before)
     subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
     return owner
 

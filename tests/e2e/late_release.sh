@@ -36,11 +36,11 @@ for i in $(seq 20); do /usr/bin/python3 "$here/xtest_pointer.py" tap $px $py; do
 [ -z "$(asked)" ] || fail "20 taps asked the window manager for: $(asked)"
 echo "ok 20 taps ask for no move"
 
-xdotool mousemove $px $py; sleep 0.1
+xdotool mousemove $px $py; sleep 0.1  # a hand's pace between reaching the skin and pressing
 xdotool mousedown 1
-for _ in $(seq 100); do [ "$(asked)" = move ] && break; sleep 0.05; done
-[ "$(asked)" = move ] || { xdotool mouseup 1; fail "a held press asked for '$(asked)', not a move"; }
+asked_is() { local got; got=$(asked); echo "asked: '$got'"; [ "$got" = "$1" ]; }
+wait_for "a move asked of the window manager" 30 asked_is move >/dev/null ||
+    { xdotool mouseup 1; fail "a held press asked for '$(asked)', not a move"; }
 xdotool mouseup 1
-for _ in $(seq 100); do [ "$(asked)" = "move cancel" ] && break; sleep 0.05; done
-[ "$(asked)" = "move cancel" ] || fail "a release that reached the program left the window manager with '$(asked)'"
+wait_for "the move cancelled" 30 asked_is "move cancel" >/dev/null || fail "a release that reached the program left the window manager with '$(asked)'"
 echo "ok a release the window manager missed cancels the move"

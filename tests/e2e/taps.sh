@@ -26,13 +26,18 @@ stop() { kill "$app"; wait "$app" 2>/dev/null || true; app=; }
 # The client's real position (xdotool counts a frame's offset twice).
 position() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'; }
 
+at() { local got; got=$(position "$1"); echo "$got"; [ "$got" = "$2" ]; }
+# cm_owned: a compositing manager holds the screen's selection.
+cm_owned() { /usr/bin/python3 -c 'import sys; from Xlib import display
+d = display.Display(); sys.exit(d.get_selection_owner(d.intern_atom("_NET_WM_CM_S0")) == 0)'; }
+
 # x11_taps NAME: 20 taps under the crest, the window's place read after each; then a drag.
 x11_taps() {
     QT_QPA_PLATFORM=xcb "$bin/CalcVelmo" &
     app=$!
     win=$(wait_window "Calc Velmo")
     /usr/bin/python3 "$here/xping.py" "$win" 10 || fail "$1: the program does not answer"
-    sleep 0.5  # openbox places the window once it is mapped
+    settled "$win"
     read -r x0 y0 < <(position "$win")
     import -window root "$shots/taps-$1-before.png"
     for i in $(seq 20); do
@@ -46,12 +51,8 @@ x11_taps() {
     done
     import -window root "$shots/taps-$1-after.png"
     drag $((x0 + 324)) $((y0 + 100)) 30 21
-    for _ in $(seq 50); do
-        read -r x y < <(position "$win")
-        [ "$x $y" = "$((x0 + 30)) $((y0 + 21))" ] && break
-        sleep 0.1
-    done
-    [ "$x $y" = "$((x0 + 30)) $((y0 + 21))" ] || fail "$1: a drag of (30,21) took the window from ($x0,$y0) to ($x,$y)"
+    read -r x y < <(wait_for "the window moved by the drag of (30,21) from ($x0,$y0)" 60 \
+        at "$win" "$((x0 + 30)) $((y0 + 21))") || fail "$1: a drag of (30,21) did not take the window from ($x0,$y0) there"
     stop
     echo "ok $1: 20 taps left the window at ($x0,$y0); a drag of (30,21) moved it to ($x,$y)"
 }
@@ -61,7 +62,7 @@ export DISPLAY=$(cat "$tmp/x/display")
 xsetroot -solid "#3c6e47"
 x11_taps openbox
 xcompmgr & cm=$!
-sleep 1  # xcompmgr takes the screen
+wait_for "xcompmgr holding _NET_WM_CM_S0" 30 cm_owned || fail "xcompmgr does not take the screen"
 x11_taps openbox-xcompmgr
 kill "$cm"; wait "$cm" 2>/dev/null || true; cm=
 bash "$xfixture" stop "$tmp/x"
@@ -73,34 +74,35 @@ printf '[shell]\nbackground-color=0xffff00ff\npanel-position=none\n' >"$tmp/west
 weston --socket=velmo-taps --idle-time=0 -c "$tmp/weston.ini" --backend=x11-backend.so --use-pixman --debug \
     --width=1400 --height=1000 >"$tmp/weston.log" 2>&1 &
 weston=$!
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/velmo-taps" ] && break; sleep 0.05; done
-[ -S "$XDG_RUNTIME_DIR/velmo-taps" ] || { cat "$tmp/weston.log"; fail "no compositor"; }
-sleep 1  # weston maps its output window
-# The compositor takes the pointer once it enters its window from outside.
-xdotool mousemove 1500 1100; sleep 0.3
-xdotool mousemove 1399 999; sleep 0.3
+wait_for "weston listening on velmo-taps" 30 test -S "$XDG_RUNTIME_DIR/velmo-taps" || { cat "$tmp/weston.log"; fail "no compositor"; }
+wait_for "weston's window on the X server" 60 eval "xdotool search --onlyvisible --class weston | grep -q ." ||
+    fail "weston shows no window"
 env -u DISPLAY WAYLAND_DISPLAY=velmo-taps QT_QPA_PLATFORM=wayland "$bin/CalcVelmo" >"$tmp/app.log" 2>&1 &
 app=$!
-# where NAME: the window's place in a screenshot, the pointer out of the way.
-where() {
-    for _ in $(seq 30); do
-        xdotool mousemove 1399 999; sleep 0.2  # the compositor sees the pointer leave the window
-        rm -f "$tmp"/wayland-screenshot*.png
-        (cd "$tmp" && WAYLAND_DISPLAY=velmo-taps weston-screenshooter) || fail "no screenshot"
-        mv "$tmp"/wayland-screenshot*.png "$shots/taps-weston-$1.png"
-        /usr/bin/python3 "$here/skinshot.py" check "$shots/taps-weston-$1.png" find find 1 "$mask" blended solid |
-            sed -n 's/^at (\([0-9]*\), \([0-9]*\)).*/\1 \2/p' | grep . && return
-    done
+# place NAME: the window's place in a screenshot with the pointer out of the way. The
+# compositor takes the pointer once it enters its window from outside: the pointer goes out
+# and back in to a corner at each try.
+place() {
+    xdotool mousemove 1500 1100
+    xdotool mousemove 1399 999
+    rm -f "$tmp"/wayland-screenshot*.png
+    (cd "$tmp" && WAYLAND_DISPLAY=velmo-taps weston-screenshooter) || return 1
+    mv "$tmp"/wayland-screenshot*.png "$shots/taps-weston-$1.png"
+    /usr/bin/python3 "$here/skinshot.py" check "$shots/taps-weston-$1.png" find find 1 "$mask" blended solid |
+        sed -n 's/^at (\([0-9]*\), \([0-9]*\)).*/\1 \2/p' | grep .
 }
+placed_at() { local got; got=$(place "$1") || return 1; echo "$got"; [ -z "$2" ] || [ "$got" = "$2" ]; }
+# where NAME [X Y]: that place, once the window is on the screen (at X Y when told).
+where() { wait_for "the window${3:+ at ($2,$3)} in a screenshot" 120 placed_at "$1" "${3:+$2 $3}"; }
 read -r x0 y0 < <(where before) || true
 [ -n "${y0:-}" ] || fail "weston: no window in the screenshot"
 for i in $(seq 20); do
     tap $((x0 + 324)) $((y0 + 100))
 done
-read -r x y < <(where after) || true
+read -r x y < <(where after "$x0" "$y0") || true
 [ "${x:-} ${y:-}" = "$x0 $y0" ] || fail "weston: 20 taps took the window from ($x0,$y0) to (${x:-?},${y:-?})"
 drag $((x0 + 324)) $((y0 + 100)) -30 21
-read -r x y < <(where dragged) || true
+read -r x y < <(where dragged $((x0 - 30)) $((y0 + 21))) || true
 [ "${x:-} ${y:-}" = "$((x0 - 30)) $((y0 + 21))" ] ||
     fail "weston: a drag of (-30,21) took the window from ($x0,$y0) to (${x:-?},${y:-?})"
 echo "ok weston: 20 taps left the window at ($x0,$y0); a drag of (-30,21) moved it to ($x,$y)"
