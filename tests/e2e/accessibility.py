@@ -15,27 +15,15 @@ from gi.repository import GLib
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi import application, walk  # noqa: E402
 from wait import Timeout, wait_for  # noqa: E402
 
 BUTTON_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
                 pyatspi.ROLE_RADIO_BUTTON}
 
 
-def application():
-    def named():
-        return next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "Calc Velmo"), None)
-    try:
-        return wait_for("an application named 'Calc Velmo' on the accessibility bus", 60, named)
-    except Timeout as timeout:
-        sys.exit(str(timeout))
 
 
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def check_names(app):

@@ -13,28 +13,17 @@ bin=$1
 here=$(dirname "$0")
 tmp=$(mktemp -d)
 cleanup() {
-    kill "${pid:-}" "${launcher:-}" 2>/dev/null || true
-    [ -s "$tmp/bus.pid" ] && kill "$(cat "$tmp/bus.pid")" 2>/dev/null || true
+    kill "${pid:-}" 2>/dev/null || true
+    atspi_stop "$tmp"
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null || true; exit 1; }
 source "$(dirname "$0")/windows.sh"
+source "$(dirname "$0")/../support/atspi.sh"
 
-dbus-daemon --session --fork --print-address=1 --print-pid=3 >"$tmp/bus.address" 3>"$tmp/bus.pid" \
-    || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$tmp/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-launcher=$!
-bus_named() { dbus-send --session --dest=org.freedesktop.DBus --print-reply /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus | grep -q 'boolean true'; }
-wait_for "the accessibility bus launcher on the session bus" 30 bus_named || fail "no accessibility bus"
-
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=fr_FR.UTF-8 LANGUAGE= "$bin/CalcVelmo" >"$tmp/log" 2>&1 &
-pid=$!
-win=$(wait_window_of "$pid")
-activate "$win"
+atspi_bus "$tmp"
+atspi_program "$bin"
 
 /usr/bin/python3 "$here/accessibility.py" || fail "the accessibility tree"
 echo "ok every button and the display have a name of their own, the roles and states a screen reader needs"

@@ -15,25 +15,12 @@ from gi.repository import GLib
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from wait import Timeout, wait_for  # noqa: E402
+from atspi import application, walk  # noqa: E402
+from wait import wait_for  # noqa: E402
 
 
-def application():
-    def named():
-        return next((app for app in pyatspi.Registry.getDesktop(0) if app is not None and app.name == "Calc Velmo"),
-                    None)
-    try:
-        return wait_for("an application named 'Calc Velmo' on the accessibility bus", 60, named)
-    except Timeout as timeout:
-        sys.exit(str(timeout))
 
 
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 events = []  # (kind, offset, text) in the order heard

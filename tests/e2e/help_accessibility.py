@@ -3,10 +3,14 @@
 # The help viewer of the running "Calc Velmo" over AT-SPI: a frame named "Aide de Calc Velmo"
 # whose contents list, page, splitter and buttons have their French names, and where no
 # column header (the toolkit's tree shows one named "1" even hidden) reaches the reader.
+import os
 import sys
 import time
 
 import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi import walk  # noqa: E402
 
 NAMED = {
     "Sommaire de l'aide": pyatspi.ROLE_LIST,
@@ -21,12 +25,6 @@ ANNOUNCED = {pyatspi.ROLE_LIST, pyatspi.ROLE_TEXT, pyatspi.ROLE_LABEL, pyatspi.R
              pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE}
 
 
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def viewer():

@@ -9,25 +9,17 @@ bin=$1
 here=$(dirname "$0")
 tmp=$(mktemp -d)
 cleanup() {
-    kill "${pid:-}" "${launcher:-}" 2>/dev/null || true
-    [ -s "$tmp/bus.pid" ] && kill "$(cat "$tmp/bus.pid")" 2>/dev/null || true
+    kill "${pid:-}" 2>/dev/null || true
+    atspi_stop "$tmp"
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null || true; exit 1; }
 source "$here/windows.sh"
+source "$(dirname "$0")/../support/atspi.sh"
 
-dbus-daemon --session --fork --print-address=1 --print-pid=3 >"$tmp/bus.address" 3>"$tmp/bus.pid" \
-    || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$tmp/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-launcher=$!
-
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=fr_FR.UTF-8 LANGUAGE= "$bin/CalcVelmo" >"$tmp/log" 2>&1 &
-pid=$!
-win=$(wait_window_of "$pid")
-xdotool windowactivate --sync "$win" 2>/dev/null || true
+atspi_bus "$tmp"
+atspi_program "$bin"
 xdotool key F1
 wait_window "Aide de Calc Velmo" >/dev/null
 
