@@ -15,7 +15,7 @@ failed=0
 source "$(dirname "$0")/../support/wait.sh"
 
 # Servers that accept and stay mute: X over TCP, and a Wayland socket.
-mute=$(dirname "$0")/mute_display.py
+mute=$(dirname "$0")/fake_display.py
 /usr/bin/python3 "$mute" tcp >"$tmp/mute-x" & mute_x=$!
 /usr/bin/python3 "$mute" unix "$tmp/mute-0" >/dev/null & mute_wayland=$!
 wait_for "the mute servers listening" 30 test -s "$tmp/mute-x" -a -S "$tmp/mute-0" || { echo "FAIL: no mute servers"; exit 1; }

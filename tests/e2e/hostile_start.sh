@@ -40,7 +40,7 @@ done
 ln -s "$qt_plugins/libqxcb.so" "$tmp/xcb-only/plugins/platforms/"
 
 # An X server that sends noise for its setup.
-/usr/bin/python3 "$(dirname "$0")/garbage_display.py" >"$tmp/garbage" & garbage=$!
+/usr/bin/python3 "$(dirname "$0")/fake_display.py" --noise tcp >"$tmp/garbage" & garbage=$!
 for _ in $(seq 100); do [ -s "$tmp/garbage" ] && break; sleep 0.05; done
 garbage_display=127.0.0.1:$(cat "$tmp/garbage")
 

@@ -18,7 +18,7 @@ cr=$'\r'
 no_display="Calc Velmo : aucun affichage disponible \\(ni serveur X ni compositeur Wayland\\) ; vérifiez la variable DISPLAY ou WAYLAND_DISPLAY\\.$cr"
 export XDG_RUNTIME_DIR=$tmp
 
-/usr/bin/python3 "$(dirname "$0")/mute_display.py" unix "$tmp/mute-0" >/dev/null & mute_wayland=$!
+/usr/bin/python3 "$(dirname "$0")/fake_display.py" unix "$tmp/mute-0" >/dev/null & mute_wayland=$!
 wait_for "the mute compositor listening" 30 test -S "$tmp/mute-0" || fail "no mute compositor"
 
 # started <env assignments…> -- <args…>: starts the program in the background as $app.
