@@ -44,7 +44,9 @@ for soname in "${opened[@]}"; do
     [ -n "$owner" ] || fail "no installed package holds $soname"
     grep -Eq "(^|, )$owner( |,|$)" <<<"$depends" || fail "Depends lacks $owner, whose $soname the program opens: $depends"
 done
-[ "$(field Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(field Recommends)"
+# The toolkit's French translation, and its Wayland plug-in (without it a Wayland session runs
+# the calculator on XWayland).
+[ "$(field Recommends)" = "qt6-translations-l10n, qt6-wayland" ] || fail "Recommends: $(field Recommends)"
 [ "$(field Version)" = "$version" ] || fail "Version $(field Version), the project's is $version"
 echo "ok Depends: $depends"
 
