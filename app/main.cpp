@@ -23,7 +23,7 @@
 #include "platform/systemfigures.h"
 #include "platform/webpage.h"
 #include "platform/translations.h"
-#include "ui/CalculetteVelmo.h"
+#include "ui/CalculetteMain.h"
 #include "ui/helprouting.h"
 #include "ui/services.h"
 

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ui/AlEdit.h"
+#include "ui/AlignEdit.h"
 
 class tst_TAlignEdit : public QObject {
     Q_OBJECT

@@ -23,7 +23,7 @@
 #include "platform/placement.h"
 #include "support/fakeservices.h"
 #include "support/recordingboxes.h"
-#include "ui/ReAbout.h"
+#include "ui/AboutBox.h"
 
 namespace {
 

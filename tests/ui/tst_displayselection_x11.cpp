@@ -13,8 +13,8 @@
 #include "support/fakeservices.h"
 #include "support/recordingboxes.h"
 #include "support/scopedseparators.h"
-#include "ui/AlEdit.h"
-#include "ui/CalculetteVelmo.h"
+#include "ui/AlignEdit.h"
+#include "ui/CalculetteMain.h"
 #include "ui_CalculetteVelmo.h"
 
 class tst_DisplaySelection_X11 : public QObject {

@@ -15,7 +15,7 @@
 
 #include "support/fakeservices.h"
 #include "support/recordingboxes.h"
-#include "ui/CalculetteVelmo.h"
+#include "ui/CalculetteMain.h"
 #include "ui/buttonface.h"
 #include "ui/speedbuttonstyle.h"
 

@@ -21,7 +21,7 @@
 #include "support/fakeservices.h"
 #include "support/recordingboxes.h"
 #include "support/scopedseparators.h"
-#include "ui/ReAbout.h"
+#include "ui/AboutBox.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/translations.h"
-#include "ui/AlEdit.h"
+#include "ui/AlignEdit.h"
 
 class tst_Translations : public QObject {
     Q_OBJECT

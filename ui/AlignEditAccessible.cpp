@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The accessible interface of TAlignEdit over its whole text.
-#include "ui/AlEditAccessible.h"
+#include "ui/AlignEditAccessible.h"
 
 #include <algorithm>
 #include <mutex>
@@ -9,7 +9,7 @@
 #include <QHash>
 #include <QPointer>
 
-#include "ui/AlEdit.h"
+#include "ui/AlignEdit.h"
 
 namespace {
 

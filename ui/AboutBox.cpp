@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The about box: its pictures, the figures read at each showing, the web page and the close button.
-#include "ui/ReAbout.h"
+#include "ui/AboutBox.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,7 +22,7 @@
 #include "platform/windowplacement.h"
 #include "ui/formfonts.h"
 #include "ui/guard.h"
-#include "ui_ReAbout.h"
+#include "ui_AboutBox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // TCalculetteMain: form set-up, handler wiring, key map, display port and the window's own handlers.
-#include "ui/CalculetteVelmo.h"
+#include "ui/CalculetteMain.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +27,7 @@
 #include "platform/windowplacement.h"
 #include "platform/x11/clipboardread.h"
 #include "platform/x11/windowloss.h"
-#include "ui/ReAbout.h"
+#include "ui/AboutBox.h"
 #include "ui/accessibleroles.h"
 #include "ui/formfonts.h"
 #include "ui/guard.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // TAlignEdit: alignment mapped onto QLineEdit, no length limit, the laid-out part of a long
 // text with the whole text's caret and selection, optional select-on-focus and a sunken border.
-#include "ui/AlEdit.h"
+#include "ui/AlignEdit.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,7 +21,7 @@
 #include <qdrawutil.h>
 
 #include "engine/ports.h"
-#include "ui/AlEditAccessible.h"
+#include "ui/AlignEditAccessible.h"
 
 namespace {
 
