@@ -161,6 +161,7 @@ private:
     {
         const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
         if (xfixes && xfixes->present && m_screen.selection != XCB_NONE) {
+            // XFixes takes no other request before its version has been asked.
             reply(c, xcb_xfixes_query_version_reply,
                   xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION));
             m_firstEvent = xfixes->first_event;
