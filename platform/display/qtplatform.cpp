@@ -111,7 +111,8 @@ PlatformChoice selectQtPlatform(const std::optional<std::string>& platformArgume
     env.waylandSession = !environment("WAYLAND_DISPLAY").empty() || environment("XDG_SESSION_TYPE") == "wayland";
     std::optional<std::vector<std::string>> folders;
     const PlatformChoice choice = choosePlatform(
-        env, {[](const std::string& display) { return x11::xServerAnswers(display); }, [] { return compositorAnswers(); },
+        env, {[](const std::string& display) { return x11::xServerAnswers(display); },
+              [] { return compositorAnswers(); },
               [&folders](const std::string& plugin) {
                   if (!folders)
                       folders = platformPluginFolders();

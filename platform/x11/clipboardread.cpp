@@ -376,9 +376,9 @@ struct ClipboardTextRead::Transfer {
         Outcome outcome = Outcome::OutOfMemory;
         QString text;
         try {
-            Received answer = SelectionTransfer(display.empty() ? nullptr : display.c_str(), wake, kSilenceLimitMs,
-                                              kMaxTextBytes)
-                                .run();
+            Received answer = SelectionTransfer(display.empty() ? nullptr : display.c_str(), wake,
+                                                kSilenceLimitMs, kMaxTextBytes)
+                                  .run();
             outcome = answer.status;
             if (outcome == Outcome::Text && !givenUp())
                 text = answer.utf8 ? QString::fromUtf8(answer.bytes.data(), qsizetype(answer.bytes.size()))

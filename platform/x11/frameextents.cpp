@@ -105,7 +105,8 @@ std::optional<QMargins> askedFrameExtents(const QWindow* window)
     if (!connection)
         return std::nullopt;
     const auto id = xcb_window_t(window->winId());
-    const Reply<xcb_get_geometry_reply_t> geometry = reply(connection, xcb_get_geometry_reply, xcb_get_geometry(connection, id));
+    const Reply<xcb_get_geometry_reply_t> geometry =
+        reply(connection, xcb_get_geometry_reply, xcb_get_geometry(connection, id));
     if (!geometry)
         return std::nullopt;
     const auto [request, extents, supported] =

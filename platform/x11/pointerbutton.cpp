@@ -11,7 +11,8 @@ std::optional<bool> x11::leftButtonDown()
     if (!c)
         return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const Reply<xcb_query_pointer_reply_t> pointer = reply(c, xcb_query_pointer_reply, xcb_query_pointer(c, screen->root));
+    const Reply<xcb_query_pointer_reply_t> pointer =
+        reply(c, xcb_query_pointer_reply, xcb_query_pointer(c, screen->root));
     if (!pointer)
         return std::nullopt;
     return (pointer->mask & XCB_BUTTON_MASK_1) != 0;

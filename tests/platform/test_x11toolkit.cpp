@@ -40,7 +40,8 @@ TEST(X11Atoms, SeveralInOneRoundTripAsOneByOne)
 {
     const x11::OwnConnection c = connectToDisplay();
     // Atoms the protocol predefines, and names of ours the server makes on the first ask.
-    const auto found = x11::atoms(c.get(), {"PRIMARY", "STRING", "WM_TRANSIENT_FOR", "VELMO_TEST_ONE", "VELMO_TEST_TWO"});
+    const auto found =
+        x11::atoms(c.get(), {"PRIMARY", "STRING", "WM_TRANSIENT_FOR", "VELMO_TEST_ONE", "VELMO_TEST_TWO"});
     EXPECT_EQ(found[0], XCB_ATOM_PRIMARY);
     EXPECT_EQ(found[1], XCB_ATOM_STRING);
     EXPECT_EQ(found[2], XCB_ATOM_WM_TRANSIENT_FOR);
