@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/identity.h"
-#include "platform/qtplatform.h"
+#include "platform/display/qtplatform.h"
 
 namespace {
 

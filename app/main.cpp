@@ -18,7 +18,7 @@
 #include "platform/helpviewer.h"
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
-#include "platform/scalesettings.h"
+#include "platform/display/scalesettings.h"
 #include "platform/startlimits.h"
 #include "platform/systemfigures.h"
 #include "platform/webpage.h"

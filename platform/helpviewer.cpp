@@ -118,7 +118,7 @@ private:
     ChmFile m_chm;
     QListWidget* m_contents;
     ChmBrowser* m_browser;
-    WindowLossWatch m_loss{this};
+    x11::WindowLossWatch m_loss{this};
 };
 
 HelpViewer::HelpViewer(QWidget* owner, QByteArray file)
@@ -393,7 +393,7 @@ QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<
         openAtNaturalSize(viewer);
     viewer->show();
     if (owner)
-        setTransientFor(viewer, owner);
+        x11::setTransientFor(viewer, owner);
     viewer->raise();
     viewer->activateWindow();
     return viewer;

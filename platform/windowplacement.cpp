@@ -48,7 +48,7 @@ QMargins expectedFrameMargins(QWidget* window)
     const QSize screen = handle->screen() ? handle->screen()->geometry().size() : QSize();
     if (handle->isExposed() || !handle->frameMargins().isNull())
         return saneFrameMargins(handle->frameMargins(), screen);
-    return saneFrameMargins(askedFrameExtents(handle).value_or(QMargins()), screen);
+    return saneFrameMargins(x11::askedFrameExtents(handle).value_or(QMargins()), screen);
 }
 
 void centreWindowOn(QWidget* window, const QRect& area)

@@ -52,7 +52,7 @@ constexpr const char* kPasteOutOfMemory =
 std::string pasteTooLongMessage()
 {
     return "Le texte du presse-papiers est trop long pour \xEAtre coll\xE9 (plus de " +
-           std::to_string(ClipboardTextRead::kMaxTextBytes >> 20) + " Mo). L'affichage est inchang\xE9.";
+           std::to_string(x11::ClipboardTextRead::kMaxTextBytes >> 20) + " Mo). L'affichage est inchang\xE9.";
 }
 
 // The character a key types with Ctrl or Alt held, as the keyboard of the
@@ -111,9 +111,9 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     coller->setObjectName(QStringLiteral("MenuColler"));
     connect(copier, &QAction::triggered, this, [this] { run([this] { m_calc.press(Key::Copy); }); });
     connect(coller, &QAction::triggered, this, [this] { run([this] { PopUpCollerClick(); }); });
-    m_paste = std::make_unique<ClipboardTextRead>();
-    connect(m_paste.get(), &ClipboardTextRead::finished, this,
-            [this](ClipboardTextRead::Outcome outcome, const QString& text) {
+    m_paste = std::make_unique<x11::ClipboardTextRead>();
+    connect(m_paste.get(), &x11::ClipboardTextRead::finished, this,
+            [this](x11::ClipboardTextRead::Outcome outcome, const QString& text) {
                 run([&] { pasteRead(outcome, text); });
             });
     m_ui->CoolForm1->setPopupMenu(m_popup);
@@ -125,7 +125,7 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     create();
     windowHandle()->installEventFilter(this);
     // Qt sees the window go and would keep running without one.
-    m_windowLoss = std::make_unique<WindowLossWatch>(this, [] {
+    m_windowLoss = std::make_unique<x11::WindowLossWatch>(this, [] {
         std::fputs("Calc Velmo : la fenêtre principale a été détruite.\n", stderr);
         QCoreApplication::exit(1);
     });
@@ -308,14 +308,14 @@ void TCalculetteMain::PopUpCollerClick()
 
 // A text, empty when the clipboard holds none, is pasted; a read that failed
 // or was given up leaves the display as it was, and says so.
-void TCalculetteMain::pasteRead(ClipboardTextRead::Outcome outcome, const QString& text)
+void TCalculetteMain::pasteRead(x11::ClipboardTextRead::Outcome outcome, const QString& text)
 {
     if (m_pasteCursor) {
         m_pasteCursor = false;
         QGuiApplication::restoreOverrideCursor();
     }
     switch (outcome) {
-    case ClipboardTextRead::Outcome::Text: {
+    case x11::ClipboardTextRead::Outcome::Text: {
         // The text read goes, whether the paste succeeds or runs out of memory
         // (assigning an empty string would keep its capacity).
         struct Dropped {
@@ -326,16 +326,16 @@ void TCalculetteMain::pasteRead(ClipboardTextRead::Outcome outcome, const QStrin
         m_calc.press(Key::Paste);
         break;
     }
-    case ClipboardTextRead::Outcome::Failed:
+    case x11::ClipboardTextRead::Outcome::Failed:
         m_services.boxes.show(kPasteFailed, kApplicationTitle, MessageIcon::Warning);
         break;
-    case ClipboardTextRead::Outcome::TooLong:
+    case x11::ClipboardTextRead::Outcome::TooLong:
         m_services.boxes.show(pasteTooLongMessage(), kApplicationTitle, MessageIcon::Warning);
         break;
-    case ClipboardTextRead::Outcome::OutOfMemory:
+    case x11::ClipboardTextRead::Outcome::OutOfMemory:
         m_services.boxes.show(kPasteOutOfMemory, kApplicationTitle, MessageIcon::Warning);
         break;
-    case ClipboardTextRead::Outcome::Abandoned:
+    case x11::ClipboardTextRead::Outcome::Abandoned:
         m_services.boxes.show(kPasteAbandoned, kApplicationTitle, MessageIcon::Warning);
         break;
     }

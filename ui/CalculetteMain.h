@@ -16,7 +16,9 @@
 
 class QAbstractButton;
 class QMenu;
+namespace x11 {
 class WindowLossWatch;
+}
 
 namespace Ui {
 class CalculetteVelmo;
@@ -63,7 +65,7 @@ private:
     void bindButtons();
     void run(const std::function<void()>& handler);
 
-    void pasteRead(ClipboardTextRead::Outcome outcome, const QString& text);
+    void pasteRead(x11::ClipboardTextRead::Outcome outcome, const QString& text);
 
     // DisplayPort: the text of Ecran as Windows-1252.
     void changed() override;
@@ -88,8 +90,8 @@ private:
     Calculette m_calc;
     QMenu* m_popup = nullptr;
     std::map<QChar, QAbstractButton*> m_keys;  // the key map: a character clicks its button
-    std::unique_ptr<WindowLossWatch> m_windowLoss;  // ends the program when the X window is destroyed
-    std::unique_ptr<ClipboardTextRead> m_paste;  // given up first when the window goes
+    std::unique_ptr<x11::WindowLossWatch> m_windowLoss;  // ends the program when the X window is destroyed
+    std::unique_ptr<x11::ClipboardTextRead> m_paste;  // given up first when the window goes
     bool m_pasteCursor = false;
     bool m_placed = false;
 };

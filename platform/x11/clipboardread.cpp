@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -25,24 +26,23 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "platform/x11/toolkitdisplay.h"
+#include "platform/x11/atoms.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/xcbreply.h"
+
+namespace x11 {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Outcome = ClipboardTextRead::Outcome;
 
-struct Answer {
+// What a transfer ends with: its outcome and, for text, its bytes and whether they are UTF-8.
+struct Received {
     Outcome status = Outcome::Failed;
     std::string bytes;
     bool utf8 = true;
 };
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Freed = std::unique_ptr<T, FreeDeleter>;
 
 // One X11 selection transfer (ICCCM 2.4, 2.7.2): ask the owner to convert
 // CLIPBOARD to UTF8_STRING (else STRING) into a property of our window, read
@@ -59,16 +59,16 @@ public:
     {
         // libxcb offers no connect that can be interrupted: the wake is seen once it returns,
         // and the window does not wait for this thread meanwhile.
-        m_c = xcb_connect(display, nullptr);
+        m_connection.reset(xcb_connect(display, nullptr));
+        m_c = m_connection.get();
         progress();
     }
-    ~SelectionTransfer() { xcb_disconnect(m_c); }
     SelectionTransfer(const SelectionTransfer&) = delete;
     SelectionTransfer& operator=(const SelectionTransfer&) = delete;
 
-    Answer run()
+    Received run()
     {
-        Answer answer;
+        Received answer;
         answer.status = transfer(answer);
         if (answer.status != Outcome::Text)
             std::string().swap(answer.bytes);
@@ -76,7 +76,7 @@ public:
     }
 
 private:
-    Outcome transfer(Answer& answer)
+    Outcome transfer(Received& answer)
     {
         if (woken())
             return Outcome::Abandoned;
@@ -99,7 +99,7 @@ private:
                 return Outcome::Abandoned;
             if (Clock::now() >= m_deadline)
                 return Outcome::Failed;
-            const Freed<xcb_generic_event_t> event(xcb_poll_for_event(m_c));
+            const Reply<xcb_generic_event_t> event(xcb_poll_for_event(m_c));
             if (!event) {
                 if (xcb_connection_has_error(m_c))
                     return Outcome::Failed;
@@ -149,18 +149,18 @@ private:
 
     // The reply to the request of sequence number sequence, as it comes; nullptr on an
     // error reply, a broken connection, the wake signal or the deadline.
-    template <typename Reply>
-    Freed<Reply> reply(unsigned int sequence)
+    template <typename T>
+    Reply<T> reply(unsigned int sequence)
     {
         xcb_flush(m_c);
         for (;;) {
             void* got = nullptr;
             xcb_generic_error_t* error = nullptr;
             if (xcb_poll_for_reply(m_c, sequence, &got, &error)) {
-                std::free(error);
+                const Reply<xcb_generic_error_t> refused(error);
                 if (!got && m_ending == Outcome::Text)
                     m_ending = Outcome::Failed;
-                return Freed<Reply>(static_cast<Reply*>(got));
+                return Reply<T>(static_cast<T*>(got));
             }
             if (!waitForData())
                 return nullptr;
@@ -176,13 +176,14 @@ private:
         const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-        const char* const names[] = {"CLIPBOARD", "UTF8_STRING", "INCR", "VELMO_CLIPBOARD"};
+        // All asked before the first answer is awaited, each awaited as every reply here is.
+        const std::string_view names[] = {"CLIPBOARD", "UTF8_STRING", "INCR", "VELMO_CLIPBOARD"};
         xcb_intern_atom_cookie_t cookies[std::size(names)];
         for (std::size_t i = 0; i < std::size(names); ++i)
-            cookies[i] = xcb_intern_atom(m_c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+            cookies[i] = askAtom(m_c, names[i]);
         xcb_atom_t* const atoms[] = {&m_clipboard, &m_utf8, &m_incr, &m_property};
         for (std::size_t i = 0; i < std::size(names); ++i) {
-            const Freed<xcb_intern_atom_reply_t> atom = reply<xcb_intern_atom_reply_t>(cookies[i].sequence);
+            const Reply<xcb_intern_atom_reply_t> atom = reply<xcb_intern_atom_reply_t>(cookies[i].sequence);
             if (!atom)
                 return false;
             *atoms[i] = atom->atom;
@@ -192,7 +193,7 @@ private:
 
     xcb_window_t ownerWindow()
     {
-        const Freed<xcb_get_selection_owner_reply_t> owner =
+        const Reply<xcb_get_selection_owner_reply_t> owner =
             reply<xcb_get_selection_owner_reply_t>(xcb_get_selection_owner(m_c, m_clipboard).sequence);
         return owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
     }
@@ -212,7 +213,7 @@ private:
     // Reads and deletes the property, at most room bytes of it plus one (which
     // tells a longer one); the deletion asks an incremental owner for more.
     // nullptr where the read itself failed (m_ending says why).
-    Freed<xcb_get_property_reply_t> take(std::size_t room)
+    Reply<xcb_get_property_reply_t> take(std::size_t room)
     {
         const auto words = static_cast<std::uint32_t>(room / 4 + 1);
         return reply<xcb_get_property_reply_t>(
@@ -225,7 +226,7 @@ private:
     }
 
     // The transfer's end, when event ends it.
-    std::optional<Outcome> handle(const xcb_generic_event_t* event, xcb_window_t owner, Answer& answer)
+    std::optional<Outcome> handle(const xcb_generic_event_t* event, xcb_window_t owner, Received& answer)
     {
         switch (event->response_type & 0x7F) {
         case XCB_SELECTION_NOTIFY: {
@@ -245,7 +246,7 @@ private:
             }
             // The owner may have used another property than the one asked for.
             m_property = notify->property;
-            const Freed<xcb_get_property_reply_t> piece = take(m_limit);
+            const Reply<xcb_get_property_reply_t> piece = take(m_limit);
             if (!piece)
                 return m_ending;
             if (piece->type == m_incr) {
@@ -275,7 +276,7 @@ private:
             if (!m_incremental || notify->window != m_window || notify->atom != m_property ||
                 notify->state != XCB_PROPERTY_NEW_VALUE)
                 return std::nullopt;
-            const Freed<xcb_get_property_reply_t> piece = take(m_limit - answer.bytes.size());
+            const Reply<xcb_get_property_reply_t> piece = take(m_limit - answer.bytes.size());
             if (!piece)
                 return m_ending;
             progress();
@@ -302,7 +303,8 @@ private:
         }
     }
 
-    xcb_connection_t* m_c = nullptr;
+    OwnConnection m_connection;
+    xcb_connection_t* m_c = nullptr;  // m_connection's
     int m_wake;
     std::chrono::milliseconds m_silence;
     std::size_t m_limit;
@@ -374,9 +376,9 @@ struct ClipboardTextRead::Transfer {
         Outcome outcome = Outcome::OutOfMemory;
         QString text;
         try {
-            Answer answer = SelectionTransfer(display.empty() ? nullptr : display.c_str(), wake, kSilenceLimitMs,
-                                              kMaxTextBytes)
-                                .run();
+            Received answer = SelectionTransfer(display.empty() ? nullptr : display.c_str(), wake,
+                                                kSilenceLimitMs, kMaxTextBytes)
+                                  .run();
             outcome = answer.status;
             if (outcome == Outcome::Text && !givenUp())
                 text = answer.utf8 ? QString::fromUtf8(answer.bytes.data(), qsizetype(answer.bytes.size()))
@@ -468,7 +470,7 @@ namespace {
 
 std::string toolkitDisplay()
 {
-    std::string display = x11::toolkitDisplayName();
+    std::string display = toolkitDisplayName();
     if (display.empty()) {
         const char* env = std::getenv("DISPLAY");
         display = env ? env : "";
@@ -477,3 +479,5 @@ std::string toolkitDisplay()
 }
 
 } // namespace
+
+} // namespace x11

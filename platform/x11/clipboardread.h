@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+namespace x11 {
+
 // One read of the clipboard's text at a time. On X11, when another program
 // owns the clipboard, the transfer runs on a thread with a connection of its
 // own: the window goes on painting and answering while the owner is slow,
@@ -65,3 +67,5 @@ private:
     std::uint64_t m_serial = 0;            // of the last read started
     bool m_reading = false;
 };
+
+} // namespace x11

@@ -10,35 +10,22 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/x11/atoms.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/xcbreply.h"
 
 namespace x11 {
 
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> reply(T* r)
-{
-    return Reply<T>(r, &std::free);
-}
-
-xcb_connection_t* connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The default screen's root and its compositing manager selection.
 struct Screen {
@@ -58,14 +45,12 @@ Screen defaultScreen(xcb_connection_t* c)
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < number && it.rem > 1; ++i)
         xcb_screen_next(&it);
-    const std::string name = "_NET_WM_CM_S" + std::to_string(number);
-    const auto atom = reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr));
-    return {it.data->root, atom ? atom->atom : xcb_atom_t(XCB_NONE)};
+    return {it.data->root, atom(c, "_NET_WM_CM_S" + std::to_string(number))};
 }
 
 bool ownerPresent(xcb_connection_t* c, xcb_atom_t selection)
 {
-    const auto owner = reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    const auto owner = reply(c, xcb_get_selection_owner_reply, xcb_get_selection_owner(c, selection));
     return owner && owner->owner != XCB_NONE;
 }
 
@@ -86,7 +71,7 @@ public:
     // window exists.
     void apply(bool composited)
     {
-        xcb_connection_t* c = connection();
+        xcb_connection_t* c = toolkitConnection();
         const QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
         if (!c || !handle || !m_window->testAttribute(Qt::WA_WState_Created) || m_window->mask().isEmpty())
             return;
@@ -94,15 +79,15 @@ public:
         if (id != m_id) {
             // The toolkit has just made the mask, mapped to device pixels,
             // the new window's bounding shape: keep it as the outline.
-            const auto shape = reply(xcb_shape_get_rectangles_reply(
-                c, xcb_shape_get_rectangles(c, id, XCB_SHAPE_SK_BOUNDING), nullptr));
+            const auto shape =
+                reply(c, xcb_shape_get_rectangles_reply, xcb_shape_get_rectangles(c, id, XCB_SHAPE_SK_BOUNDING));
             if (!shape)
                 return;
             const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(shape.get());
             m_outline.assign(r, r + xcb_shape_get_rectangles_rectangles_length(shape.get()));
             // Only a window with an alpha channel can show the desktop where
             // no bounding shape cuts it.
-            const auto geometry = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+            const auto geometry = reply(c, xcb_get_geometry_reply, xcb_get_geometry(c, id));
             m_alpha = geometry && geometry->depth == 32;
             m_id = id;
         }
@@ -129,15 +114,18 @@ private:
     std::vector<xcb_rectangle_t> m_outline;  // device pixels
 };
 
-// The selection's owner for the whole application, and the windows that follow it.
-class Watch : public QAbstractNativeEventFilter {
+// The selection's owner for the toolkit's connection, and the windows that follow it. The
+// application owns it: it goes with the application, and with it the connection it watches.
+class Watch : public QObject, public QAbstractNativeEventFilter {
 public:
-    static Watch* instance()
+    // The watch of the toolkit's connection c, made on first use; null without one.
+    static Watch* of(xcb_connection_t* c)
     {
-        static Watch* watch = [] {
-            xcb_connection_t* c = connection();
-            return c ? new Watch(c) : nullptr;
-        }();
+        static QPointer<Watch> watch;
+        if (!c || !qGuiApp)
+            return nullptr;
+        if (!watch || watch->m_connection != c)
+            watch = new Watch(c, qGuiApp);
         return watch;
     }
 
@@ -146,7 +134,7 @@ public:
     void add(Follower* follower)
     {
         m_followers.push_back(follower);
-        QObject::connect(follower, &QObject::destroyed, [this, follower] { std::erase(m_followers, follower); });
+        connect(follower, &QObject::destroyed, this, [this, follower] { std::erase(m_followers, follower); });
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -166,13 +154,16 @@ public:
     }
 
 private:
-    explicit Watch(xcb_connection_t* c)
-        : m_screen(defaultScreen(c))
+    Watch(xcb_connection_t* c, QObject* application)
+        : QObject(application)
+        , m_connection(c)
+        , m_screen(defaultScreen(c))
     {
         const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
         if (xfixes && xfixes->present && m_screen.selection != XCB_NONE) {
-            std::free(xcb_xfixes_query_version_reply(
-                c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+            // XFixes takes no other request before its version has been asked.
+            reply(c, xcb_xfixes_query_version_reply,
+                  xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION));
             m_firstEvent = xfixes->first_event;
             xcb_xfixes_select_selection_input(c, m_screen.root, m_screen.selection,
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
@@ -183,6 +174,7 @@ private:
         m_composited = m_screen.selection != XCB_NONE && ownerPresent(c, m_screen.selection);
     }
 
+    xcb_connection_t* const m_connection;
     Screen m_screen;
     uint8_t m_firstEvent = 0;
     bool m_composited = false;
@@ -195,7 +187,7 @@ bool Follower::eventFilter(QObject* watched, QEvent* event)
     // bounding shape.
     if (watched == m_window && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show))
         QTimer::singleShot(0, this, [this] {
-            if (Watch* watch = Watch::instance())
+            if (Watch* watch = Watch::of(toolkitConnection()))
                 apply(watch->composited());
         });
     return false;
@@ -205,21 +197,16 @@ bool Follower::eventFilter(QObject* watched, QEvent* event)
 
 void followCompositor(QWidget* window)
 {
-    if (!connection() || !window || !window->isWindow() ||
+    xcb_connection_t* c = toolkitConnection();
+    if (!c || !window || !window->isWindow() ||
         window->findChild<QObject*>(kFollowerName, Qt::FindDirectChildrenOnly))
         return;
-    Watch* watch = Watch::instance();
+    Watch* watch = Watch::of(c);
     if (!watch)
         return;
     auto* follower = new Follower(window);
     watch->add(follower);
     follower->apply(watch->composited());
-}
-
-bool compositorRunning()
-{
-    const Watch* watch = Watch::instance();
-    return watch && watch->composited();
 }
 
 } // namespace x11

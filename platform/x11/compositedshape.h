@@ -19,8 +19,4 @@ namespace x11 {
 // off X11.
 void followCompositor(QWidget* window);
 
-// Whether a compositing manager owns the selection of the screen of the
-// toolkit's X connection. False off X11.
-bool compositorRunning();
-
 } // namespace x11

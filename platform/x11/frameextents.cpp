@@ -11,80 +11,63 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <string>
 
-#include "platform/x11/toolkitdisplay.h"
+#include "platform/x11/atoms.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/xcbreply.h"
+
+namespace x11 {
 
 namespace {
 
 // The window manager answers within milliseconds; this bounds the wait when it does not.
 constexpr std::chrono::milliseconds kAnswerTime(200);
 
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-struct Disconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-
 // The toolkit reads its own connection's events on a thread of its own, so
-// an event awaited there could only be spun for. Ours, opened once to the
-// same display, is waited on with poll().
+// an event awaited there could only be spun for. Ours, to the toolkit's
+// display, is waited on with poll(); it is opened anew when the toolkit's
+// display is another or the connection has broken.
 xcb_connection_t* ownConnection()
 {
-    static const std::unique_ptr<xcb_connection_t, Disconnect> connection([]() -> xcb_connection_t* {
-        const std::string display = x11::toolkitDisplayName();
-        if (display.empty())
-            return nullptr;
-        xcb_connection_t* opened = xcb_connect(display.c_str(), nullptr);
-        if (xcb_connection_has_error(opened)) {
-            xcb_disconnect(opened);
-            return nullptr;
-        }
-        return opened;
-    }());
+    static std::string display;
+    static OwnConnection connection;
+    const std::string wanted = toolkitDisplayName();
+    if (wanted == display && (!connection || !xcb_connection_has_error(connection.get())))
+        return connection.get();
+    connection.reset();
+    display = wanted;
+    if (!display.empty()) {
+        connection.reset(xcb_connect(display.c_str(), nullptr));
+        if (xcb_connection_has_error(connection.get()))
+            connection.reset();
+    }
     return connection.get();
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // The four CARDINALs of _NET_FRAME_EXTENTS (left, right, top, bottom), if set.
 std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
 {
-    const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+    const Reply<xcb_get_property_reply_t> property = reply(
+        connection, xcb_get_property_reply, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4));
+    if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16)
         return std::nullopt;
-    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
     // Any CARDINAL may come; X coordinates are 16-bit, so more is no frame.
     const auto side = [](std::uint32_t pixels) { return int(std::min<std::uint32_t>(pixels, 32767)); };
     return QMargins(side(v[0]), side(v[2]), side(v[1]), side(v[3]));
 }
 
-bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t wanted)
+bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported,
+                              xcb_atom_t wanted)
 {
-    const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED");
-    const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32)
+    const Reply<xcb_get_property_reply_t> property = reply(
+        connection, xcb_get_property_reply, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096));
+    if (!property || property->format != 32)
         return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + count, wanted) != atoms + count;
+    const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
+    const int count = xcb_get_property_value_length(property.get()) / 4;
+    return std::find(listed, listed + count, wanted) != listed + count;
 }
 
 void selectPropertyChanges(xcb_connection_t* connection, xcb_window_t window, bool on)
@@ -99,12 +82,10 @@ void awaitPropertyChange(xcb_connection_t* connection, xcb_window_t window, xcb_
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + kAnswerTime;
     for (;;) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            const bool answered = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && notify->window == window
-                                  && notify->atom == property;
-            std::free(event);
-            if (answered)
+        while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection)}) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && notify->window == window
+                && notify->atom == property)
                 return;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -124,14 +105,14 @@ std::optional<QMargins> askedFrameExtents(const QWindow* window)
     if (!connection)
         return std::nullopt;
     const auto id = xcb_window_t(window->winId());
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+    const Reply<xcb_get_geometry_reply_t> geometry =
+        reply(connection, xcb_get_geometry_reply, xcb_get_geometry(connection, id));
     if (!geometry)
         return std::nullopt;
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const auto [request, extents, supported] =
+        atoms(connection, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
     if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
-        || !supportedByWindowManager(connection, geometry->root, request))
+        || !supportedByWindowManager(connection, geometry->root, supported, request))
         return std::nullopt;
 
     // Selected before the first read: an answer set in between still reports itself.
@@ -160,3 +141,5 @@ std::optional<QMargins> askedFrameExtents(const QWindow* window)
     return QMargins(logical(margins->left()), logical(margins->top()), logical(margins->right()),
                     logical(margins->bottom()));
 }
+
+} // namespace x11

@@ -2,23 +2,17 @@
 // xcb_query_pointer on the toolkit's connection.
 #include "platform/x11/pointerbutton.h"
 
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <memory>
+#include "platform/x11/connection.h"
+#include "platform/x11/xcbreply.h"
 
 std::optional<bool> x11::leftButtonDown()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = toolkitConnection();
     if (!c)
         return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr), &std::free);
+    const Reply<xcb_query_pointer_reply_t> pointer =
+        reply(c, xcb_query_pointer_reply, xcb_query_pointer(c, screen->root));
     if (!pointer)
         return std::nullopt;
     return (pointer->mask & XCB_BUTTON_MASK_1) != 0;

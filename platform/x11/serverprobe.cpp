@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+namespace x11 {
+
 namespace {
 
 unsigned card8(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -84,3 +86,5 @@ ProbeAnswer xServerAnswers(const std::string& display, std::chrono::milliseconds
         return ok;
     });
 }
+
+} // namespace x11

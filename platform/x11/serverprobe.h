@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 
-#include "platform/boundedprobe.h"
+#include "platform/display/boundedprobe.h"
+
+namespace x11 {
 
 // Whether the X server named by display (DISPLAY's syntax; empty means DISPLAY's own value)
 // accepts a connection and completes its setup within deadline, with the authority the
@@ -24,3 +26,5 @@ ProbeAnswer xServerAnswers(const std::string& display, std::chrono::milliseconds
 // libxcb itself takes any status but failed (0) and authenticate (2) for success, and reads
 // the lists as their counts say.
 bool setupServesScreen(std::span<const std::uint8_t> setup, int screen);
+
+} // namespace x11

@@ -8,6 +8,8 @@
 
 #include <xcb/xproto.h>
 
+namespace x11 {
+
 WindowLossWatch::WindowLossWatch(const QWidget* window, std::function<void()> onLost)
     : m_window(window), m_onLost(std::move(onLost))
 {
@@ -38,3 +40,5 @@ bool WindowLossWatch::nativeEventFilter(const QByteArray& eventType, void* messa
         m_onLost();
     return true;
 }
+
+} // namespace x11

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace x11 {
+
 // Watches the X window of a top-level widget, whatever native window the
 // toolkit gives it over time, for its destruction behind the toolkit's back
 // (DestroyNotify while the toolkit still holds the window). The toolkit would
@@ -29,3 +31,5 @@ private:
     std::function<void()> m_onLost;
     bool m_lost = false;
 };
+
+} // namespace x11

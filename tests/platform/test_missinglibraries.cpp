@@ -7,7 +7,7 @@
 
 #include "platform/chmfile.h"
 #include "platform/jpegimage.h"
-#include "platform/waylandprobe.h"
+#include "platform/display/waylandprobe.h"
 #include "support/waylandserver.h"
 
 namespace {

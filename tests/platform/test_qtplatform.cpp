@@ -17,9 +17,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "platform/platformplugins.h"
-#include "platform/qtplatform.h"
-#include "platform/waylandprobe.h"
+#include "platform/display/platformplugins.h"
+#include "platform/display/qtplatform.h"
+#include "platform/display/waylandprobe.h"
 #include "platform/x11/serverprobe.h"
 #include "support/rowname.h"
 #include "support/waylandserver.h"
@@ -160,7 +160,7 @@ std::vector<std::uint8_t> setupReply(int screens, std::uint8_t status = 1)
 
 TEST(XSetup, ServesScreen)
 {
-    const auto serves = [](std::vector<std::uint8_t> bytes, int screen) { return setupServesScreen(bytes, screen); };
+    const auto serves = [](std::vector<std::uint8_t> bytes, int screen) { return x11::setupServesScreen(bytes, screen); };
     EXPECT_TRUE(serves(setupReply(1), 0));
     EXPECT_TRUE(serves(setupReply(2), 1));
     EXPECT_FALSE(serves(setupReply(1), 1)) << "a screen the server lacks";
@@ -255,7 +255,7 @@ TEST_F(MuteEndpoint, XServerOverTcp)
     }
     ASSERT_GE(display, 0);
     ASSERT_EQ(listen(m_fd, 4), 0);
-    EXPECT_FALSE(xServerAnswers("127.0.0.1:" + std::to_string(display), kShortDeadline));
+    EXPECT_FALSE(x11::xServerAnswers("127.0.0.1:" + std::to_string(display), kShortDeadline));
 }
 
 TEST_F(MuteEndpoint, Compositor)
@@ -306,7 +306,7 @@ TEST(DisplayProbes, AnsweringCompositor)
 
 TEST(DisplayProbes, XServerGone)
 {
-    EXPECT_FALSE(xServerAnswers(":9999", kShortDeadline));
+    EXPECT_FALSE(x11::xServerAnswers(":9999", kShortDeadline));
 }
 
 } // namespace

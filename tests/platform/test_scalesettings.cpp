@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/scalesettings.h"
+#include "platform/display/scalesettings.h"
 #include "support/rowname.h"
 
 namespace {

@@ -3,13 +3,13 @@
 // deadline, since wl_display_roundtrip waits without limit. libwayland-client is opened in
 // the child too, under the same deadline (its constructors run at the opening), and never in
 // this process: the toolkit's plug-in links its own.
-#include "platform/waylandprobe.h"
+#include "platform/display/waylandprobe.h"
 
 #include <cstdlib>
 
 #include <wayland-client-core.h>
 
-#include "platform/boundedprobe.h"
+#include "platform/display/boundedprobe.h"
 #include "platform/sharedlibrary.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The platform plug-in folders as Qt will see them, and the plug-ins' metadata read without
 // loading them.
-#include "platform/platformplugins.h"
+#include "platform/display/platformplugins.h"
 
 #include <cstdlib>
 

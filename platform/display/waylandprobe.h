@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/boundedprobe.h"
+#include "platform/display/boundedprobe.h"
 
 // Whether the compositor libwayland finds (WAYLAND_DISPLAY, default "wayland-0", in
 // XDG_RUNTIME_DIR unless absolute) accepts a connection and answers one round trip within

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Scale settings: numbers read as the toolkit reads them (C locale), clamped to the supported range.
-#include "platform/scalesettings.h"
+#include "platform/display/scalesettings.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Platform plug-in choice from the session's environment and the display probes.
-#include "platform/qtplatform.h"
+#include "platform/display/qtplatform.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platformplugins.h"
-#include "platform/waylandprobe.h"
+#include "platform/display/platformplugins.h"
+#include "platform/display/waylandprobe.h"
 #include "platform/x11/serverprobe.h"
 
 namespace {
@@ -111,7 +111,8 @@ PlatformChoice selectQtPlatform(const std::optional<std::string>& platformArgume
     env.waylandSession = !environment("WAYLAND_DISPLAY").empty() || environment("XDG_SESSION_TYPE") == "wayland";
     std::optional<std::vector<std::string>> folders;
     const PlatformChoice choice = choosePlatform(
-        env, {[](const std::string& display) { return xServerAnswers(display); }, [] { return compositorAnswers(); },
+        env, {[](const std::string& display) { return x11::xServerAnswers(display); },
+              [] { return compositorAnswers(); },
               [&folders](const std::string& plugin) {
                   if (!folders)
                       folders = platformPluginFolders();

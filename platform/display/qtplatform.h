@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/boundedprobe.h"
+#include "platform/display/boundedprobe.h"
 
 // What start-up knows of the session, the command line's own choices already applied.
 struct SessionEnvironment {
