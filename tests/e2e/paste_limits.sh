@@ -41,7 +41,7 @@ xdotool type --delay 150 "15"   # paced as a person types
 
 # refused LABEL: "Coller" brings a box; once it is closed the display still holds 15.
 refused() {
-    click "$win" 324 60 3
+    click_button "$win" skin 3
     for _ in $(seq 100); do [ "$(windows)" -gt 1 ] && break; sleep 0.1; done
     [ "$(windows)" -gt 1 ] || fail "$1: no popup menu"
     xdotool key Down Down Return

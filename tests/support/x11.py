@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""What the tests ask of the X server about the program's windows, through python3-xlib.
+
+    import x11
+    x11.client(window)                the client rectangle on the screen: x, y, width, height
+    x11.frame(window)                 that rectangle grown by the window manager's frame
+    x11.cardinals(window, name)       a property of 32-bit values, as a list
+    x11.work_area()                   the root's _NET_WORKAREA (the screen without it)
+    x11.shape(window, "bounding")     the rectangles of its bounding or input shape
+    x11.screen_pixels(rect)           what the screen shows there, as a function (x, y) -> rgb
+    x11.ping(window, seconds)         whether the window's program answers _NET_WM_PING
+    x11.destroy(window)               the window destroyed through this connection
+
+A window is its X id (an int). The same from the shell:
+
+    x11.py shape WINDOW bounding|input  prints the rectangles, "x y width height" a line, in
+                                        the server's order
+    x11.py ping WINDOW SECONDS          status 0 once the program answers, 1 after SECONDS
+    x11.py destroy WINDOW               XDestroyWindow, then a round trip
+An error from the X server ends it with status 1 and a line naming the request."""
+
+import select
+import sys
+import time
+
+from Xlib import X, display as xdisplay, error
+from Xlib.ext import shape as xshape
+from Xlib.protocol import event
+
+_display = None
+
+
+def display():
+    """The one connection of this process, opened when first needed."""
+    global _display
+    if _display is None:
+        try:
+            _display = xdisplay.Display()
+        except error.DisplayError as failure:
+            sys.exit(f"FAIL: cannot open the X display: {failure}")
+    return _display
+
+
+def root():
+    return display().screen().root
+
+
+def window_of(window):
+    return display().create_resource_object("window", int(window))
+
+
+def atom(name):
+    return display().intern_atom(name)
+
+
+def cardinals(window, name):
+    """A property of 32-bit values, as a list (empty when the window has none)."""
+    got = window_of(window).get_full_property(atom(name), X.AnyPropertyType)
+    return list(got.value) if got is not None and got.format == 32 else []
+
+
+def client(window):
+    """The window's client rectangle on the screen: x, y, width, height."""
+    place = root().translate_coords(window_of(window), 0, 0)
+    geometry = window_of(window).get_geometry()
+    return place.x, place.y, geometry.width, geometry.height
+
+
+def frame(window):
+    """The client rectangle grown by the frame the window manager says it drew."""
+    x, y, w, h = client(window)
+    left, right, top, bottom = (cardinals(window, "_NET_FRAME_EXTENTS") + [0, 0, 0, 0])[:4]
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def work_area():
+    area = cardinals(root().id, "_NET_WORKAREA")
+    if len(area) < 4:
+        geometry = root().get_geometry()
+        return 0, 0, geometry.width, geometry.height
+    return tuple(area[:4])
+
+
+SHAPES = {"bounding": xshape.SK.Bounding, "input": xshape.SK.Input}
+
+
+def shape(window, kind="bounding"):
+    """The rectangles (x, y, width, height) of the window's bounding or input shape."""
+    reply = window_of(window).shape_get_rectangles(SHAPES[kind])
+    return [(r.x, r.y, r.width, r.height) for r in reply.rectangles]
+
+
+def screen_pixels(rect):
+    """What the screen shows in rect, as a function (x, y) -> (r, g, b) in rect's coordinates."""
+    x, y, w, h = rect
+    image = root().get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+    bits = next(f.bits_per_pixel for f in display().display.info.pixmap_formats if f.depth == image.depth)
+    if bits != 32:
+        raise ValueError(f"a screen of {bits} bits per pixel")
+    data = image.data
+    stride = len(data) // h
+
+    def pixel(px, py):
+        b, g, r = data[py * stride + 4 * px: py * stride + 4 * px + 3]
+        return r, g, b
+    return pixel
+
+
+def ping(window, seconds):
+    """Sends the window the window manager's _NET_WM_PING and waits for the answer the
+    toolkit sends to the root window: whether it came within SECONDS."""
+    d = display()
+    root().change_attributes(event_mask=X.StructureNotifyMask)
+    ping_atom = atom("_NET_WM_PING")
+    stamp = int(time.time() * 1000) & 0x7FFFFFFF  # a positive 32-bit value, as the toolkit sends it back
+    message = event.ClientMessage(window=window_of(window), client_type=atom("WM_PROTOCOLS"),
+                                  data=(32, [ping_atom, stamp, int(window), 0, 0]))
+    d.send_event(window_of(window), message, event_mask=0)
+    d.flush()
+    deadline = time.monotonic() + seconds
+    while True:
+        while d.pending_events():
+            got = d.next_event()
+            if got.type == X.ClientMessage and list(got.data[1][:3]) == [ping_atom, stamp, int(window)]:
+                return True
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return False
+        select.select([d.fileno()], [], [], left)
+
+
+def destroy(window):
+    window_of(window).destroy()
+    display().sync()
+
+
+def main(argv):
+    what = argv[1] if len(argv) > 2 else ""
+    if what == "shape" and len(argv) == 4 and argv[3] in SHAPES:
+        for rect in shape(int(argv[2], 0), argv[3]):
+            print(*rect)
+    elif what == "ping" and len(argv) == 4:
+        window, seconds = int(argv[2], 0), float(argv[3])
+        if not ping(window, seconds):
+            sys.exit(f"FAIL: waited {seconds:g} s for the program of window {window:#x} to answer "
+                     "_NET_WM_PING; no answer came")
+    elif what == "destroy" and len(argv) == 3:
+        destroy(int(argv[2], 0))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv)
+    except error.XError as failure:
+        sys.exit(f"FAIL: the X server refused a request: {failure}")
