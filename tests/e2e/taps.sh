@@ -20,8 +20,8 @@ export XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 read -r sx sy < <(button_at skin 1)   # where the taps and drags press
-tap() { /usr/bin/python3 "$here/xtest_pointer.py" tap "$@"; }
-drag() { /usr/bin/python3 "$here/xtest_pointer.py" drag "$@"; }
+tap() { /usr/bin/python3 "$here/../support/x11.py" tap "$@"; }
+drag() { /usr/bin/python3 "$here/../support/x11.py" drag "$@"; }
 stop() { kill "$app"; wait "$app" 2>/dev/null || true; app=; }
 
 # The client's real position (xdotool counts a frame's offset twice).

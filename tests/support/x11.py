@@ -11,6 +11,9 @@
     x11.screen_pixels(rect)           what the screen shows there, as a function (x, y) -> rgb
     x11.ping(window, seconds)         whether the window's program answers _NET_WM_PING
     x11.destroy(window)               the window destroyed through this connection
+    x11.tap(x, y), x11.drag(x, y, dx, dy)
+                                      the pointer driven through XTEST, with exact timing
+                                      between press and release
 
 A window is its X id (an int). The same from the shell:
 
@@ -18,6 +21,11 @@ A window is its X id (an int). The same from the shell:
                                         the server's order
     x11.py ping WINDOW SECONDS          status 0 once the program answers, 1 after SECONDS
     x11.py destroy WINDOW               XDestroyWindow, then a round trip
+    x11.py tap X Y                      the pointer to (X, Y) on the screen, a left press and
+                                        its release at 0 ms (as a touchpad tap gives them),
+                                        then the pointer away by (40, 25) in two steps
+    x11.py drag X Y DX DY               a left press at (X, Y), the pointer to (X+DX, Y+DY) in
+                                        three steps, the release
 An error from the X server ends it with status 1 and a line naming the request."""
 
 import select
@@ -25,7 +33,7 @@ import sys
 import time
 
 from Xlib import X, display as xdisplay, error
-from Xlib.ext import shape as xshape
+from Xlib.ext import shape as xshape, xtest
 from Xlib.protocol import event
 
 _display = None
@@ -116,8 +124,11 @@ def ping(window, seconds):
     stamp = int(time.time() * 1000) & 0x7FFFFFFF  # a positive 32-bit value, as the toolkit sends it back
     message = event.ClientMessage(window=window_of(window), client_type=atom("WM_PROTOCOLS"),
                                   data=(32, [ping_atom, stamp, int(window), 0, 0]))
-    d.send_event(window_of(window), message, event_mask=0)
-    d.flush()
+    refused = error.CatchError()
+    d.send_event(window_of(window), message, event_mask=0, onerror=refused)
+    d.sync()
+    if refused.get_error():
+        raise refused.get_error()
     deadline = time.monotonic() + seconds
     while True:
         while d.pending_events():
@@ -131,7 +142,43 @@ def ping(window, seconds):
 
 
 def destroy(window):
-    window_of(window).destroy()
+    refused = error.CatchError()
+    window_of(window).destroy(onerror=refused)
+    display().sync()
+    if refused.get_error():
+        raise refused.get_error()
+
+
+# The pauses between the pointer's steps pace it as a hand would.
+def _motion(x, y):
+    xtest.fake_input(display(), X.MotionNotify, x=x, y=y)
+    display().sync()
+    time.sleep(0.1)
+
+
+def _button(kind):
+    xtest.fake_input(display(), kind, 1)
+
+
+def tap(x, y):
+    _motion(x, y)
+    _button(X.ButtonPress)
+    _button(X.ButtonRelease)
+    display().sync()
+    time.sleep(0.1)
+    _motion(x + 20, y + 12)
+    _motion(x + 40, y + 25)
+
+
+def drag(x, y, dx, dy):
+    _motion(x, y)
+    _button(X.ButtonPress)
+    display().sync()
+    time.sleep(0.2)
+    for step in (1, 2, 3):
+        _motion(x + dx * step // 3, y + dy * step // 3)
+    time.sleep(0.1)
+    _button(X.ButtonRelease)
     display().sync()
 
 
@@ -147,6 +194,10 @@ def main(argv):
                      "_NET_WM_PING; no answer came")
     elif what == "destroy" and len(argv) == 3:
         destroy(int(argv[2], 0))
+    elif what == "tap" and len(argv) == 4:
+        tap(int(argv[2]), int(argv[3]))
+    elif what == "drag" and len(argv) == 6:
+        drag(*(int(v) for v in argv[2:6]))
     else:
         sys.exit(__doc__)
 
