@@ -49,7 +49,7 @@ for mode in mute targets incr-dies slow-incr; do
     held=0 outcome="" end=""
     for _ in $(seq 400); do
         t0=$(now)
-        /usr/bin/python3 "$here/tests/e2e/xping.py" "$win" 30 >/dev/null 2>&1 || true
+        /usr/bin/python3 "$here/tests/support/x11.py" ping "$win" 30 >/dev/null 2>&1 || true
         t1=$(now)
         held=$(echo "if ($t1 - $t0 > $held) $t1 - $t0 else $held" | bc)
         [ -s "$tmp/box" ] && break

@@ -3,8 +3,6 @@
 frame stand, its bounding shape and the pixels the screen shows.
 
   journeys.py place WIN                     prints the window's top-left on the screen
-  journeys.py settled WIN                   returns once the window has its frame and stands
-                                           still (fails after 30 s)
   journeys.py main WIN SCALE OUTLINE [X Y]  the main window: its size, its place (top-left at
                                            X Y, centred on the work area without them), its
                                            shape the stored outline at SCALE, no plain
@@ -23,8 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import buttons  # noqa: E402
-from wait import Timeout, wait_for  # noqa: E402
-from x11 import cardinals, client, error, frame, screen_pixels, shape, work_area  # noqa: E402
+from x11 import client, error, frame, screen_pixels, shape, work_area  # noqa: E402
 from x11 import root as root_window  # noqa: E402
 
 
@@ -183,28 +180,11 @@ def pixels(rect):
         fail(str(unusable))
 
 
-def settled(window):
-    """Two readings a poll apart that agree, with the frame's extents set."""
-    last = [None]
-
-    def reading():
-        now = (client(window), cardinals(window, "_NET_FRAME_EXTENTS"))
-        still = bool(now[1]) and now == last[0]
-        last[0] = now
-        return now, still
-    try:
-        wait_for(f"window {window:#x} framed and standing still", 30, reading, done=lambda r: r[1])
-    except Timeout as timeout:
-        fail(str(timeout))
-
-
 def main(argv):
     what = argv[1]
     window = int(argv[2], 0)
     if what == "place":
         print(*client(window)[:2])
-    elif what == "settled":
-        settled(window)
     elif what == "main":
         expected = (int(argv[5]), int(argv[6])) if len(argv) > 6 else None
         check_main(window, float(argv[3]), argv[4], expected)

@@ -4,7 +4,7 @@
 # wait_for (tests/support/wait.sh): a window, a box, the clipboard's new value, an exit.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/buttons.sh"
-velmo_e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+velmo_support_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)
 
 visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .; }
 none_named() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || { echo "still there"; return 1; }; }
@@ -44,7 +44,7 @@ no_other_window() {
 
 # settled WINDOW: returns once the window manager has framed and placed the window and it
 # stands still.
-settled() { /usr/bin/python3 "$velmo_e2e_dir/journeys.py" settled "$1" || fail "window $1 never stood still"; }
+settled() { /usr/bin/python3 "$velmo_support_dir/x11.py" settled "$1" || fail "window $1 never stood still"; }
 
 # activate WINDOW: the window given the keyboard focus, as a click on it in a task bar does.
 activate() {

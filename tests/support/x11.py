@@ -10,6 +10,8 @@
     x11.shape(window, "bounding")     the rectangles of its bounding or input shape
     x11.screen_pixels(rect)           what the screen shows there, as a function (x, y) -> rgb
     x11.ping(window, seconds)         whether the window's program answers _NET_WM_PING
+    x11.settled(window)               once the window manager has framed the window and it
+                                      stands still (wait.Timeout after 30 s)
     x11.destroy(window)               the window destroyed through this connection
     x11.tap(x, y), x11.drag(x, y, dx, dy)
                                       the pointer driven through XTEST, with exact timing
@@ -20,6 +22,7 @@ A window is its X id (an int). The same from the shell:
     x11.py shape WINDOW bounding|input  prints the rectangles, "x y width height" a line, in
                                         the server's order
     x11.py ping WINDOW SECONDS          status 0 once the program answers, 1 after SECONDS
+    x11.py settled WINDOW               returns once the window has its frame and stands still
     x11.py destroy WINDOW               XDestroyWindow, then a round trip
     x11.py tap X Y                      the pointer to (X, Y) on the screen, a left press and
                                         its release at 0 ms (as a touchpad tap gives them),
@@ -28,6 +31,7 @@ A window is its X id (an int). The same from the shell:
                                         three steps, the release
 An error from the X server ends it with status 1 and a line naming the request."""
 
+import os
 import select
 import sys
 import time
@@ -35,6 +39,9 @@ import time
 from Xlib import X, display as xdisplay, error
 from Xlib.ext import shape as xshape, xtest
 from Xlib.protocol import event
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wait import Timeout, wait_for  # noqa: E402
 
 _display = None
 
@@ -141,6 +148,19 @@ def ping(window, seconds):
         select.select([d.fileno()], [], [], left)
 
 
+def settled(window):
+    """Returns once two readings a poll apart agree, with the frame's extents set."""
+    last = [None]
+
+    def reading():
+        now = (client(window), cardinals(window, "_NET_FRAME_EXTENTS"))
+        still = bool(now[1]) and now == last[0]
+        last[0] = now
+        return now, still
+    wait_for(f"window {int(window):#x} framed and standing still (its place and frame extents)", 30,
+             reading, done=lambda r: r[1])
+
+
 def destroy(window):
     refused = error.CatchError()
     window_of(window).destroy(onerror=refused)
@@ -192,6 +212,11 @@ def main(argv):
         if not ping(window, seconds):
             sys.exit(f"FAIL: waited {seconds:g} s for the program of window {window:#x} to answer "
                      "_NET_WM_PING; no answer came")
+    elif what == "settled" and len(argv) == 3:
+        try:
+            settled(int(argv[2], 0))
+        except Timeout as timeout:
+            sys.exit(f"FAIL: {timeout}")
     elif what == "destroy" and len(argv) == 3:
         destroy(int(argv[2], 0))
     elif what == "tap" and len(argv) == 4:
