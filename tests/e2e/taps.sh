@@ -37,7 +37,7 @@ x11_taps() {
     QT_QPA_PLATFORM=xcb "$bin/CalcVelmo" &
     app=$!
     win=$(wait_window "Calc Velmo")
-    /usr/bin/python3 "$here/../support/x11.py" ping "$win" 10 || fail "$1: the program does not answer"
+    /usr/bin/python3 "$here/../support/x11.py" ping "$win" 10 >/dev/null || fail "$1: the program does not answer"
     settled "$win"
     read -r x0 y0 < <(position "$win")
     import -window root "$shots/taps-$1-before.png"

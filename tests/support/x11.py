@@ -9,7 +9,8 @@
     x11.work_area()                   the root's _NET_WORKAREA (the screen without it)
     x11.shape(window, "bounding")     the rectangles of its bounding or input shape
     x11.screen_pixels(rect)           what the screen shows there, as a function (x, y) -> rgb
-    x11.ping(window, seconds)         whether the window's program answers _NET_WM_PING
+    x11.ping(window, seconds)         the seconds the window's program took to answer
+                                      _NET_WM_PING, None when it did not within SECONDS
     x11.settled(window)               once the window manager has framed the window and it
                                       stands still (wait.Timeout after 30 s)
     x11.destroy(window)               the window destroyed through this connection
@@ -21,7 +22,9 @@ A window is its X id (an int). The same from the shell:
 
     x11.py shape WINDOW bounding|input  prints the rectangles, "x y width height" a line, in
                                         the server's order
-    x11.py ping WINDOW SECONDS          status 0 once the program answers, 1 after SECONDS
+    x11.py ping WINDOW SECONDS          once the program answers, the seconds it took (the
+                                        round trip alone, not this process's start); status 1
+                                        when no answer came within SECONDS
     x11.py settled WINDOW               returns once the window has its frame and stands still
     x11.py destroy WINDOW               XDestroyWindow, then a round trip
     x11.py tap X Y                      the pointer to (X, Y) on the screen, a left press and
@@ -124,7 +127,8 @@ def screen_pixels(rect):
 
 def ping(window, seconds):
     """Sends the window the window manager's _NET_WM_PING and waits for the answer the
-    toolkit sends to the root window: whether it came within SECONDS."""
+    toolkit sends to the root window: the seconds from the request to the answer, or None
+    when none came within SECONDS."""
     d = display()
     root().change_attributes(event_mask=X.StructureNotifyMask)
     ping_atom = atom("_NET_WM_PING")
@@ -132,19 +136,20 @@ def ping(window, seconds):
     message = event.ClientMessage(window=window_of(window), client_type=atom("WM_PROTOCOLS"),
                                   data=(32, [ping_atom, stamp, int(window), 0, 0]))
     refused = error.CatchError()
+    sent = time.monotonic()
     d.send_event(window_of(window), message, event_mask=0, onerror=refused)
     d.sync()
     if refused.get_error():
         raise refused.get_error()
-    deadline = time.monotonic() + seconds
+    deadline = sent + seconds
     while True:
         while d.pending_events():
             got = d.next_event()
             if got.type == X.ClientMessage and list(got.data[1][:3]) == [ping_atom, stamp, int(window)]:
-                return True
+                return time.monotonic() - sent
         left = deadline - time.monotonic()
         if left <= 0:
-            return False
+            return None
         select.select([d.fileno()], [], [], left)
 
 
@@ -209,9 +214,11 @@ def main(argv):
             print(*rect)
     elif what == "ping" and len(argv) == 4:
         window, seconds = int(argv[2], 0), float(argv[3])
-        if not ping(window, seconds):
+        took = ping(window, seconds)
+        if took is None:
             sys.exit(f"FAIL: waited {seconds:g} s for the program of window {window:#x} to answer "
                      "_NET_WM_PING; no answer came")
+        print(f"{took:.3f}")
     elif what == "settled" and len(argv) == 3:
         try:
             settled(int(argv[2], 0))
