@@ -48,10 +48,9 @@ for mode in mute targets incr-dies slow-incr; do
     xdotool key Return
     held=0 outcome="" end=""
     for _ in $(seq 400); do
-        t0=$(now)
-        /usr/bin/python3 "$here/tests/e2e/xping.py" "$win" 30 >/dev/null 2>&1 || true
-        t1=$(now)
-        held=$(echo "if ($t1 - $t0 > $held) $t1 - $t0 else $held" | bc)
+        # The ping's round trip alone (no answer within 30 s counts as 30 s).
+        rt=$(/usr/bin/python3 "$here/tests/support/x11.py" ping "$win" 30 2>/dev/null) || rt=30
+        held=$(echo "if ($rt > $held) $rt else $held" | bc)
         [ -s "$tmp/box" ] && break
         # The text has arrived when a copy of the display no longer gives 12345.
         c=$(copied | head -c 20)

@@ -16,6 +16,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from atspi import application, walk  # noqa: E402
+from buttons import SKIN  # noqa: E402
 from wait import Timeout, wait_for  # noqa: E402
 
 BUTTON_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
@@ -138,7 +139,7 @@ def check_long_text(app):
         window = wait_for("the calculator's window", 30, visible)[0]
         pid = run("xdotool", "getwindowpid", window).strip()
         before = set(run("xdotool", "search", "--onlyvisible", "--pid", pid).split())
-        subprocess.run(["xdotool", "mousemove", "--window", window, "324", "60", "click", "3"], check=True)
+        subprocess.run(["xdotool", "mousemove", "--window", window, *map(str, SKIN), "click", "3"], check=True)
         wait_for("the popup menu", 30, lambda: set(run("xdotool", "search", "--onlyvisible", "--pid", pid).split()) - before)
         subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
         wait_for("the pasted text on the display", 30, lambda: display.characterCount,

@@ -36,8 +36,7 @@ for factor in 1 1.25 1.5 1.75 2 3; do
     xdotool key Return
     no_other_window "$pid" "$win"
 
-    # "A propos de..." at (326, 355) of the calculator's form, in its logical pixels.
-    click "$win" "$(awk -v f="$factor" 'BEGIN {print int(326 * f)}')" "$(awk -v f="$factor" 'BEGIN {print int(355 * f)}')"
+    scale=$factor click_button "$win" "À propos"
     about=$(other_window_of "$pid" "$win")
     settled "$about"
     centred "the about box" "$factor" "$(frame_of "$about")" "$(awk -v x="$area_x" -v w="$area_w" 'BEGIN {print x + w / 2}')" \

@@ -35,7 +35,7 @@ wait_for "the pointer at client (0,0) over another window" 10 pointer_beside >/d
 echo "ok the corner outside the outline is not the window's"
 
 # The about box opens modally and closes with its button's accelerator.
-click "$win" 326 355
+click_button "$win" "À propos"
 about=$(wait_window "A propos de...")
 activate "$about"
 xdotool key alt+f
@@ -54,7 +54,7 @@ echo "ok F1 shows the help topic"
 
 # "Fermer" ends the program with exit code 0.
 activate "$win"
-click "$win" 473 355
+click_button "$win" Fermer
 wait_exit "$pid"
 pid=
 [ "$code" -eq 0 ] || { cat "$log"; fail "exit code $code"; }

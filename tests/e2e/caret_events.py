@@ -16,6 +16,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from atspi import application, walk  # noqa: E402
+from buttons import SKIN  # noqa: E402
 from wait import wait_for  # noqa: E402
 
 
@@ -73,7 +74,7 @@ def paste(digits):
                       lambda: run("xdotool", "search", "--onlyvisible", "--name", "^Calc Velmo$").split())[0]
     pid = run("xdotool", "getwindowpid", window).strip()
     before = set(run("xdotool", "search", "--onlyvisible", "--pid", pid).split())
-    subprocess.run(["xdotool", "mousemove", "--window", window, "324", "60", "click", "3"], check=True)
+    subprocess.run(["xdotool", "mousemove", "--window", window, *map(str, SKIN), "click", "3"], check=True)
     wait_for("the popup menu", 30, lambda: set(run("xdotool", "search", "--onlyvisible", "--pid", pid).split()) - before)
     subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
     return owner

@@ -31,7 +31,7 @@ xsetroot -solid "#3c6e47"
 # say it has): the manager's start and end are awaited there.
 compositor_on() { xcompmgr & cm=$!; }
 compositor_off() { kill "$cm"; wait "$cm" 2>/dev/null || true; cm=; }
-shape() { /usr/bin/python3 "$here/xshape.py" "$win" "$1"; }
+shape() { /usr/bin/python3 "$here/../support/x11.py" shape "$win" "$1"; }
 # shapes BOUNDING INPUT: whether the window's shapes are those rectangles.
 shapes() {
     local bounding input

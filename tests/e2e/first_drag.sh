@@ -18,7 +18,9 @@ position() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute u
 # stands at its start moved by the drag (or after 30 s).
 drag() {
     read -r x y < <(position "$1")
-    local px=$((x + 324 * $2 / 100)) py=$((y + 100 * $2 / 100))
+    local px py
+    read -r px py < <(button_at skin "$(awk -v f="$2" 'BEGIN { print f / 100 }')")
+    px=$((x + px)) py=$((y + py))
     # A hand's pace between the press, the moves and the release: openbox takes a press and a
     # release that come at once for a click, not a drag.
     xdotool mousemove $px $py; sleep 0.2

@@ -35,7 +35,7 @@ wait_gone "Aide de Calc Velmo"
 
 # The main window's own "Fermer" button.
 activate "$win"
-click "$win" 473 355
+click_button "$win" Fermer
 wait_exit "$pid"
 pid=
 [ "$code" -eq 0 ] || fail "exit code $code"

@@ -3,8 +3,6 @@
 frame stand, its bounding shape and the pixels the screen shows.
 
   journeys.py place WIN                     prints the window's top-left on the screen
-  journeys.py settled WIN                   returns once the window has its frame and stands
-                                           still (fails after 30 s)
   journeys.py main WIN SCALE OUTLINE [X Y]  the main window: its size, its place (top-left at
                                            X Y, centred on the work area without them), its
                                            shape the stored outline at SCALE, no plain
@@ -17,101 +15,19 @@ frame stand, its bounding shape and the pixels the screen shows.
                                            left margin is white, not a scroll bar
 Exits 1 with a line saying what is wrong."""
 
-import ctypes
 import os
 import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from wait import Timeout, wait_for  # noqa: E402
-
-x11 = ctypes.CDLL("libX11.so.6")
-xext = ctypes.CDLL("libXext.so.6")
-Window = ctypes.c_ulong
-
-
-class XRectangle(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = Window
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XInternAtom.restype = ctypes.c_ulong
-x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, Window, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-                                   ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                   ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, Window, Window, ctypes.c_int, ctypes.c_int,
-                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
-                                      ctypes.POINTER(Window)]
-x11.XGetGeometry.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(Window)] + \
-    [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
-x11.XGetImage.restype = ctypes.POINTER(XImage)
-x11.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                          ctypes.c_ulong, ctypes.c_int]
-x11.XFree.argtypes = [ctypes.c_void_p]
-xext.XShapeGetRectangles.restype = ctypes.POINTER(XRectangle)
-xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
-                                     ctypes.POINTER(ctypes.c_int)]
-
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("FAIL: cannot open the display")
-root = x11.XDefaultRootWindow(display)
+import buttons  # noqa: E402
+from x11 import client, error, frame, screen_pixels, shape, work_area  # noqa: E402
+from x11 import root as root_window  # noqa: E402
 
 
 def fail(message):
     print(f"FAIL: {message}")
     sys.exit(1)
-
-
-def cardinals(window, name):
-    """A property of 32-bit values, as a list (empty when the window has none)."""
-    atom = x11.XInternAtom(display, name.encode(), 0)
-    kind, size = ctypes.c_ulong(), ctypes.c_int()
-    count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-    if x11.XGetWindowProperty(display, window, atom, 0, 64, 0, 0, ctypes.byref(kind), ctypes.byref(size),
-                              ctypes.byref(count), ctypes.byref(after), ctypes.byref(data)) != 0 or not data:
-        return []
-    values = list(ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[:count.value])
-    x11.XFree(data)
-    return values
-
-
-def client(window):
-    """The window's client rectangle on the screen: x, y, width, height."""
-    x, y, child = ctypes.c_int(), ctypes.c_int(), Window()
-    x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
-    parent, gx, gy = Window(), ctypes.c_int(), ctypes.c_int()
-    w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
-    x11.XGetGeometry(display, window, ctypes.byref(parent), ctypes.byref(gx), ctypes.byref(gy), ctypes.byref(w),
-                     ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
-    return x.value, y.value, w.value, h.value
-
-
-def frame(window):
-    """The client rectangle grown by the frame the window manager says it drew."""
-    x, y, w, h = client(window)
-    left, right, top, bottom = (cardinals(window, "_NET_FRAME_EXTENTS") + [0, 0, 0, 0])[:4]
-    return x - left, y - top, w + left + right, h + top + bottom
-
-
-def work_area():
-    area = cardinals(root, "_NET_WORKAREA")
-    if len(area) < 4:
-        x, y, w, h = client(root)
-        return 0, 0, w, h
-    return tuple(area[:4])
 
 
 def centre(rect):
@@ -173,32 +89,12 @@ def outline_at(path, scale):
 
 
 def shape_of(window):
-    count, ordering = ctypes.c_int(), ctypes.c_int()
-    got = xext.XShapeGetRectangles(display, window, 0, ctypes.byref(count), ctypes.byref(ordering))
-    rects = [(got[i].x, got[i].y, got[i].width, got[i].height) for i in range(count.value)]
-    if got:
-        x11.XFree(got)
-    return rows_of(rects)
-
-
-def screen_pixels(rect):
-    """What the screen shows in rect, as a function (x, y) -> (r, g, b) in rect's coordinates."""
-    x, y, w, h = rect
-    image = x11.XGetImage(display, root, x, y, w, h, 0xFFFFFFFF, 2).contents
-    if image.bits_per_pixel != 32:
-        fail(f"a screen of {image.bits_per_pixel} bits per pixel")
-    data = ctypes.string_at(image.data, image.bytes_per_line * h)
-    stride = image.bytes_per_line
-
-    def pixel(px, py):
-        b, g, r = data[py * stride + 4 * px: py * stride + 4 * px + 3]
-        return r, g, b
-    return pixel
+    return rows_of(shape(window, "bounding"))
 
 
 def check_main(window, scale, outline, expected):
     x, y, w, h = client(window)
-    want_w, want_h = qround(648 * scale), qround(400 * scale)
+    want_w, want_h = (qround(v * scale) for v in buttons.size())
     if abs(w - want_w) > 1 or abs(h - want_h) > 1:
         fail(f"main window {w}x{h}, not {want_w}x{want_h}")
     if expected is None:
@@ -209,7 +105,7 @@ def check_main(window, scale, outline, expected):
             fail(f"main window at ({x},{y}) {w}x{h}: centre ({wx},{wy}), not the work area's ({cx},{cy})")
     elif max(abs(x - expected[0]), abs(y - expected[1])) > tolerance(scale):
         fail(f"main window at ({x},{y}), not ({expected[0]},{expected[1]})")
-    if not inside((x, y, w, h), client(root)):
+    if not inside((x, y, w, h), client(root_window().id)):
         fail(f"main window at ({x},{y}) {w}x{h} leaves the screen")
 
     shape = shape_of(window)
@@ -222,7 +118,7 @@ def check_main(window, scale, outline, expected):
 
     # The skin's edge is its dark border: a light pixel at either end of a row of the shape is
     # the window's plain background showing where the skin leaves it uncovered, or blended in.
-    pixel = screen_pixels((x, y, w, h))
+    pixel = pixels((x, y, w, h))
     specks = [(sx, row) for row, spans in shape.items() for x0, x1 in spans
               for sx in (x0, x1 - 1) if min(pixel(sx, row)) >= 200]
     if specks:
@@ -266,29 +162,22 @@ def check_beside(window, scale, over):
 
 
 def check_ltr(window, scale):
-    # Memo1 stands at (24, 124) in the box, 385 x 133; its text begins a few pixels in.
+    # The memo's text begins a few pixels in from its left edge.
     x, y, w, h = client(window)
-    pixel = screen_pixels((x, y, w, h))
-    left = qround((24 + 3) * scale)
-    rows = [qround((124 + dy) * scale) for dy in (20, 60, 100)]
+    pixel = pixels((x, y, w, h))
+    memo_x, memo_y = buttons.rect("Memo1", form="ReAbout")[:2]
+    left = qround((memo_x + 3) * scale)
+    rows = [qround((memo_y + dy) * scale) for dy in (20, 60, 100)]
     coloured = [(left, row, pixel(left, row)) for row in rows if pixel(left, row) != (255, 255, 255)]
     if coloured:
         fail(f"the memo's left margin is not white (a scroll bar on the left?): {coloured}")
 
 
-def settled(window):
-    """Two readings a poll apart that agree, with the frame's extents set."""
-    last = [None]
-
-    def reading():
-        now = (client(window), cardinals(window, "_NET_FRAME_EXTENTS"))
-        still = bool(now[1]) and now == last[0]
-        last[0] = now
-        return now, still
+def pixels(rect):
     try:
-        wait_for(f"window {window:#x} framed and standing still", 30, reading, done=lambda r: r[1])
-    except Timeout as timeout:
-        fail(str(timeout))
+        return screen_pixels(rect)
+    except ValueError as unusable:
+        fail(str(unusable))
 
 
 def main(argv):
@@ -296,8 +185,6 @@ def main(argv):
     window = int(argv[2], 0)
     if what == "place":
         print(*client(window)[:2])
-    elif what == "settled":
-        settled(window)
     elif what == "main":
         expected = (int(argv[5]), int(argv[6])) if len(argv) > 6 else None
         check_main(window, float(argv[3]), argv[4], expected)
@@ -311,4 +198,7 @@ def main(argv):
         sys.exit(__doc__)
 
 
-main(sys.argv)
+try:
+    main(sys.argv)
+except error.XError as failure:
+    fail(f"the X server refused a request: {failure}")

@@ -76,7 +76,7 @@ check_failed() {
 }
 check() {
     local out
-    if ! out=$(python3 "$here/journeys.py" "$@"); then
+    if ! out=$(/usr/bin/python3 "$here/journeys.py" "$@"); then
         check_failed "${out#FAIL: }"
         return 1
     fi
@@ -85,9 +85,9 @@ check() {
 # The main window checked against where it should be (top-left X Y; centred on the work area
 # without them), once it is there with its skin drawn, or after 20 s; its top-left in $x $y.
 main_window_at() {
-    wait_for "the main window in place, its skin drawn" 20 python3 "$here/journeys.py" main "$win" "$scale" "$outline" "$@" \
+    wait_for "the main window in place, its skin drawn" 20 /usr/bin/python3 "$here/journeys.py" main "$win" "$scale" "$outline" "$@" \
         >/dev/null 2>&1 || check main "$win" "$scale" "$outline" "$@" >/dev/null || true
-    read -r x y < <(python3 "$here/journeys.py" place "$win")
+    read -r x y < <(/usr/bin/python3 "$here/journeys.py" place "$win")
 }
 # The window of the program that is not the main window.
 wait_box() { other_window_of "$pid" "$win"; }
@@ -99,9 +99,11 @@ scaled() { awk -v s="$scale" -v v="$1" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 # A hand's pace between the moves, the press and the release: openbox takes a press and a
 # release that come at once for a click, not a drag. main_window_at then waits for the window.
 drag() {
-    xdotool mousemove --window "$win" "$(scaled 300)" "$(scaled 100)"
+    local sx sy
+    read -r sx sy < <(button_at skin)
+    xdotool mousemove --window "$win" $((sx - $(scaled 24))) "$sy"
     sleep 0.2
-    xdotool mousemove --window "$win" "$(scaled 324)" "$(scaled 110)"
+    xdotool mousemove --window "$win" "$sx" "$sy"
     sleep 0.3
     xdotool mousedown 1
     sleep 0.2
@@ -142,10 +144,10 @@ journey() {
 
     step="clicks"
     activate "$win"
-    click "$win" 258 201   # 7
-    click "$win" 358 233   # ×
-    click "$win" 226 201   # 6
-    click "$win" 324 327   # =
+    click_button "$win" 7
+    click_button "$win" Multiplier
+    click_button "$win" 6
+    click_button "$win" Égal
     shown=$(copied)
     [ "$shown" = "42" ] || fail "7 × 6 = by clicks shows «$shown»"
     main_window_at "$home_x" "$home_y"
@@ -162,11 +164,11 @@ journey() {
     check centred "$box" "$scale" "$win" || true
     xdotool key Return
     no_other_window "$pid" "$win"
-    click "$win" 366 201   # C
+    click_button "$win" Effacer   # C
     main_window_at "$home_x" "$home_y"
 
     step="about box"
-    click "$win" 326 355
+    click_button "$win" "À propos"
     box=$(wait_window "A propos de...")
     settle "$box"
     check centred "$box" "$scale" area || true
@@ -190,7 +192,7 @@ journey() {
     main_window_at "$home_x" "$home_y"
 
     step='help by "Aide"'
-    click "$win" 179 355
+    click_button "$win" Aide
     box=$(wait_window "Aide de Calc Velmo" 300)
     settle "$box"
     size=$(check beside "$box" "$scale" "$win") || true
@@ -208,7 +210,7 @@ journey() {
     main_window_at "$home_x" "$home_y"
 
     step='"Fermer"'
-    click "$win" 473 355
+    click_button "$win" Fermer
     local code=0
     wait_exit "$pid"
     pid=

@@ -21,18 +21,18 @@ unset WAYLAND_DISPLAY
 
 /usr/bin/python3 "$here/stub_wm.py" >"$tmp/wm.log" &
 wm=$!
-for _ in $(seq 100); do grep -q ready "$tmp/wm.log" && break; sleep 0.05; done
-grep -q ready "$tmp/wm.log" || fail "the stub window manager did not start"
+wait_for "the stub window manager ready" 10 grep -q ready "$tmp/wm.log" || fail "the stub window manager did not start"
 QT_QPA_PLATFORM=xcb "$bin/CalcVelmo" &
 app=$!
 win=$(wait_window "Calc Velmo")
-/usr/bin/python3 "$here/xping.py" "$win" 10 || fail "the program does not answer"
+/usr/bin/python3 "$here/../support/x11.py" ping "$win" 10 >/dev/null || fail "the program does not answer"
 read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
-px=$((x + 324)) py=$((y + 100))
+read -r px py < <(button_at skin 1)
+px=$((x + px)) py=$((y + py))
 asked() { grep -v ready "$tmp/wm.log" | tr '\n' ' ' | sed 's/ $//'; }
 
-for i in $(seq 20); do /usr/bin/python3 "$here/xtest_pointer.py" tap $px $py; done
-/usr/bin/python3 "$here/xping.py" "$win" 10 || fail "the program does not answer after the taps"
+for i in $(seq 20); do /usr/bin/python3 "$here/../support/x11.py" tap $px $py; done
+/usr/bin/python3 "$here/../support/x11.py" ping "$win" 10 >/dev/null || fail "the program does not answer after the taps"
 [ -z "$(asked)" ] || fail "20 taps asked the window manager for: $(asked)"
 echo "ok 20 taps ask for no move"
 

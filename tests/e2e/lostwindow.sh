@@ -16,21 +16,7 @@ pid=$!
 win=$(wait_window_of "$pid")
 settled "$win"
 
-/usr/bin/python3 - "$win" <<'PY'
-import ctypes, sys
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-x11.XDestroyWindow(display, int(sys.argv[1]))
-x11.XSync(display, 0)
-x11.XCloseDisplay(display)
-PY
+/usr/bin/python3 "$(dirname "$0")/../support/x11.py" destroy "$win" || fail "the window could not be destroyed"
 
 wait_exit "$pid"
 pid=

@@ -24,6 +24,11 @@ boxes() {
     done
     echo "$n"
 }
+# menu_open, box_shown, box_closed: for wait_for, saying what they see.
+menu_open() { local n; n=$(windows); echo "$n visible windows"; [ "$n" -gt 1 ]; }
+box_shown() { local n; n=$(boxes); echo "$n boxes"; [ "$n" -gt 0 ]; }
+box_closed() { local n; n=$(boxes); echo "$n boxes"; [ "$n" -eq 0 ]; }
+still_running() { running "$pid" || fail "$1: the program ended"; }
 
 # AddressSanitizer reserves terabytes of address space for its shadow: no limit can hold it.
 # The bound on a paste is still checked there, without the limit.
@@ -41,21 +46,15 @@ xdotool type --delay 150 "15"   # paced as a person types
 
 # refused LABEL: "Coller" brings a box; once it is closed the display still holds 15.
 refused() {
-    click "$win" 324 60 3
-    for _ in $(seq 100); do [ "$(windows)" -gt 1 ] && break; sleep 0.1; done
-    [ "$(windows)" -gt 1 ] || fail "$1: no popup menu"
+    click_button "$win" skin 3
+    wait_for "the popup menu" 10 menu_open >/dev/null || fail "$1: no popup menu"
     xdotool key Down Down Return
-    for _ in $(seq 600); do
-        [ "$(boxes)" -gt 0 ] && break
-        kill -0 "$pid" 2>/dev/null || fail "$1: the program ended"
-        sleep 0.1
-    done
-    [ "$(boxes)" -gt 0 ] || fail "$1: no box within 60 s"
+    wait_for "the box refusing the paste" 60 box_shown >/dev/null || { still_running "$1"; fail "$1: no box"; }
     kill "${xclip_pid:-}" "${owner_pid:-}" 2>/dev/null || true
     xclip_pid= owner_pid=
     xdotool key Return
-    for _ in $(seq 100); do [ "$(boxes)" -eq 0 ] && break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null || fail "$1: the program ended"
+    wait_for "the box closed" 10 box_closed >/dev/null || { still_running "$1"; fail "$1: the box stays open"; }
+    still_running "$1"
     [ "$(copied)" = 15 ] || fail "$1: the display no longer holds 15"
     echo "ok $1: refused with a box, 15 kept ($(awk '/^VmHWM:/ { print $2, $3 }' "/proc/$pid/status") at most)"
 }
@@ -63,15 +62,18 @@ refused() {
 head -c 419430400 /dev/zero | tr '\0' '7' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
 xclip_pid=$!
 # xclip owns the clipboard once it has read its input: its targets, not the program's.
-for _ in $(seq 300); do
-    [ "$(timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null | sort | tr '\n' ' ')" = "TARGETS UTF8_STRING " ] && break
-    sleep 0.1
-done
+xclip_targets() {
+    local got
+    got=$(timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null | sort | tr '\n' ' ') || true
+    echo "the clipboard's targets: $got"
+    [ "$got" = "TARGETS UTF8_STRING " ]
+}
+wait_for "xclip owning the clipboard with the 400 MB" 60 xclip_targets >/dev/null || fail "xclip never held the 400 MB"
 refused "400 MB of digits"
 
 /usr/bin/python3 "$owner_script" endless-incr >"$ready" 2>&1 &
 owner_pid=$!
-for _ in $(seq 100); do grep -q ready "$ready" && break; sleep 0.1; done
+wait_for "the endless owner holding the clipboard" 10 grep -q ready "$ready" || fail "the endless owner never held the clipboard"
 refused "an owner that sends without end"
 
 kill "$pid"; wait "$pid" 2>/dev/null || true; pid=

@@ -19,7 +19,7 @@ now() { date +%s.%N; }
 elapsed() { echo "$(now) - $1" | bc; }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
 answers() {  # label start
-    /usr/bin/python3 "$here/xping.py" "$win" "$bound" || fail "$1: no answer within ${bound}s"
+    /usr/bin/python3 "$here/../support/x11.py" ping "$win" "$bound" >/dev/null || fail "$1: no answer within ${bound}s"
     printf 'ok %s: answers again after %.2f s\n' "$1" "$(elapsed "$2")"
 }
 LC_ALL=fr_FR.UTF-8 "$bin/CalcVelmo" >"$log" 2>&1 &
@@ -63,7 +63,7 @@ round() {  # bytes
     answers "Backspace" "$t"
 
     t=$(now)
-    click "$win" 366 201   # "C"
+    click_button "$win" Effacer   # "C"
     answers '"C"' "$t"
     kill "$xclip_pid" 2>/dev/null || true
     xclip_pid=

@@ -19,8 +19,9 @@ fail() { echo "FAIL: $*"; import -window root "$shots/taps-failure.png" 2>/dev/n
 export XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
-tap() { /usr/bin/python3 "$here/xtest_pointer.py" tap "$@"; }
-drag() { /usr/bin/python3 "$here/xtest_pointer.py" drag "$@"; }
+read -r sx sy < <(button_at skin 1)   # where the taps and drags press
+tap() { /usr/bin/python3 "$here/../support/x11.py" tap "$@"; }
+drag() { /usr/bin/python3 "$here/../support/x11.py" drag "$@"; }
 stop() { kill "$app"; wait "$app" 2>/dev/null || true; app=; }
 
 # The client's real position (xdotool counts a frame's offset twice).
@@ -36,12 +37,12 @@ x11_taps() {
     QT_QPA_PLATFORM=xcb "$bin/CalcVelmo" &
     app=$!
     win=$(wait_window "Calc Velmo")
-    /usr/bin/python3 "$here/xping.py" "$win" 10 || fail "$1: the program does not answer"
+    /usr/bin/python3 "$here/../support/x11.py" ping "$win" 10 >/dev/null || fail "$1: the program does not answer"
     settled "$win"
     read -r x0 y0 < <(position "$win")
     import -window root "$shots/taps-$1-before.png"
     for i in $(seq 20); do
-        tap $((x0 + 324)) $((y0 + 100))
+        tap $((x0 + sx)) $((y0 + sy))
         read -r x y < <(position "$win")
         if [ "$x $y" != "$x0 $y0" ]; then
             import -window root "$shots/taps-$1-moved.png"
@@ -50,7 +51,7 @@ x11_taps() {
         fi
     done
     import -window root "$shots/taps-$1-after.png"
-    drag $((x0 + 324)) $((y0 + 100)) 30 21
+    drag $((x0 + sx)) $((y0 + sy)) 30 21
     read -r x y < <(wait_for "the window moved by the drag of (30,21) from ($x0,$y0)" 60 \
         at "$win" "$((x0 + 30)) $((y0 + 21))") || fail "$1: a drag of (30,21) did not take the window from ($x0,$y0) there"
     stop
@@ -97,11 +98,11 @@ where() { wait_for "the window${3:+ at ($2,$3)} in a screenshot" 120 placed_at "
 read -r x0 y0 < <(where before) || true
 [ -n "${y0:-}" ] || fail "weston: no window in the screenshot"
 for i in $(seq 20); do
-    tap $((x0 + 324)) $((y0 + 100))
+    tap $((x0 + sx)) $((y0 + sy))
 done
 read -r x y < <(where after "$x0" "$y0") || true
 [ "${x:-} ${y:-}" = "$x0 $y0" ] || fail "weston: 20 taps took the window from ($x0,$y0) to (${x:-?},${y:-?})"
-drag $((x0 + 324)) $((y0 + 100)) -30 21
+drag $((x0 + sx)) $((y0 + sy)) -30 21
 read -r x y < <(where dragged $((x0 - 30)) $((y0 + 21))) || true
 [ "${x:-} ${y:-}" = "$((x0 - 30)) $((y0 + 21))" ] ||
     fail "weston: a drag of (-30,21) took the window from ($x0,$y0) to (${x:-?},${y:-?})"

@@ -23,6 +23,7 @@ trap 'kill "${app:-}" "${weston:-}" 2>/dev/null || true; bash "$xfixture" stop "
 export XDG_RUNTIME_DIR=$runtime
 fail() { echo "FAIL: $*"; exit 1; }
 source "$here/../support/wait.sh"
+source "$here/../support/buttons.sh"
 printf '[shell]\nbackground-color=0xffff00ff\npanel-position=none\n' >"$runtime/weston.ini"
 
 # compositor SOCKET OPTIONS…: a weston with a plain magenta desktop.
@@ -110,10 +111,11 @@ more() { local n; n=$(count "$1"); echo "$n requests"; [ "$n" -gt "$2" ]; }
 read -r x0 y0 < <(where before) || true
 [ -n "${y0:-}" ] || fail "no window in the screenshot before the drag"
 # A hand's pace between the press, the moves and the release.
-xdotool mousemove $((x0 + 324)) $((y0 + 100)); sleep 0.2
+read -r sx sy < <(button_at skin 1)
+xdotool mousemove $((x0 + sx)) $((y0 + sy)); sleep 0.2
 xdotool mousedown 1; sleep 0.2
-xdotool mousemove $((x0 + 314)) $((y0 + 107)); sleep 0.2
-xdotool mousemove $((x0 + 294)) $((y0 + 120)); sleep 0.2
+xdotool mousemove $((x0 + sx - 10)) $((y0 + sy + 7)); sleep 0.2
+xdotool mousemove $((x0 + sx - 30)) $((y0 + sy + 20)); sleep 0.2
 xdotool mouseup 1
 move='-> xdg_toplevel@[0-9]+\.move\('
 wait_for "a move request" 30 more "$move" 0 >/dev/null || fail "no move request on a left press on the skin"
@@ -127,7 +129,7 @@ echo "ok a left drag on the skin asks the compositor to move the window: ($x0,$y
 popup='-> xdg_surface@[0-9]+\.get_popup\('
 closed='-> xdg_popup@[0-9]+\.destroy\('
 parent='-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@'
-xdotool mousemove $((x1 + 324)) $((y1 + 100))
+xdotool mousemove $((x1 + sx)) $((y1 + sy))
 sleep 0.1   # the hand comes to rest before it clicks
 xdotool click 3
 wait_for "the popup menu" 30 more "$popup" 0 >/dev/null || fail "no popup menu on a right click"
@@ -135,7 +137,8 @@ closed_before=$(count "$closed")
 xdotool key Escape
 wait_for "the popup menu closed" 30 more "$closed" "$closed_before" >/dev/null || fail "the popup menu stays open"
 parents=$(count "$parent")
-xdotool mousemove $((x1 + 325)) $((y1 + 355))
+read -r ax ay < <(button_at "À propos" 1)
+xdotool mousemove $((x1 + ax)) $((y1 + ay))
 sleep 0.1   # the hand comes to rest before it clicks
 xdotool click 1
 wait_for "the about box, transient for the calculator" 60 more "$parent" "$parents" >/dev/null ||

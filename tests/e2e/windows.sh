@@ -3,7 +3,8 @@
 # Each script defines fail() before it calls these. Every wait is for the thing itself, through
 # wait_for (tests/support/wait.sh): a window, a box, the clipboard's new value, an exit.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
-velmo_e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../support/buttons.sh"
+velmo_support_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)
 
 visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .; }
 none_named() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || { echo "still there"; return 1; }; }
@@ -43,7 +44,7 @@ no_other_window() {
 
 # settled WINDOW: returns once the window manager has framed and placed the window and it
 # stands still.
-settled() { /usr/bin/python3 "$velmo_e2e_dir/journeys.py" settled "$1" || fail "window $1 never stood still"; }
+settled() { /usr/bin/python3 "$velmo_support_dir/x11.py" settled "$1" || fail "window $1 never stood still"; }
 
 # activate WINDOW: the window given the keyboard focus, as a click on it in a task bar does.
 activate() {
@@ -54,6 +55,7 @@ has_focus() { local got; got=$(xdotool getwindowfocus 2>/dev/null); echo "focus 
 
 # click WINDOW X Y [BUTTON]: the pointer to that point of the window, then a click. The point is
 # in the window's own pixels, times $scale where the script sets it (the program's scale factor).
+# The main window's controls are clicked by name: click_button WINDOW NAME (buttons.sh).
 click() {
     xdotool mousemove --window "$1" $(awk -v s="${scale:-1}" -v x="$2" -v y="$3" \
         'BEGIN { printf "%d %d", x * s + 0.5, y * s + 0.5 }')
@@ -61,7 +63,7 @@ click() {
     xdotool click "${4:-1}"
 }
 
-# menu WINDOW KEYS…: the main window's popup menu (a right click on the display), once it is
+# menu WINDOW KEYS…: the main window's popup menu (a right click on the skin), once it is
 # open the KEYS typed into it ("Down Return" is "Copier", "Down Down Return" "Coller").
 menu() {
     local win=$1 pid before menu pressed
@@ -69,7 +71,7 @@ menu() {
     pid=$(xdotool getwindowpid "$win")
     before=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tr '\n' ' ')
     pressed=$(wait_now)
-    click "$win" 324 60 3
+    click_button "$win" skin 3
     # shellcheck disable=SC2086
     menu=$(other_window_of "$pid" $before)
     xdotool key "$@"
