@@ -37,7 +37,7 @@ for mode in mute targets incr-dies slow-incr; do
     /usr/bin/python3 "$here/tests/support/clipboard_owner.py" "$mode" >"$tmp/owner" &
     owner=$!
     for _ in $(seq 100); do grep -q ready "$tmp/owner" && break; sleep 0.05; done
-    xdotool mousemove --window "$win" 324 60 click 3; sleep 0.3
+    click_button "$win" skin 3; sleep 0.3
     xdotool key Down Down; sleep 0.1
     start=$(now)
     rm -f "$tmp/box"

@@ -74,7 +74,7 @@ if [ "$what" = program ]; then
   # x^y by the button (base, x^y, exponent, =): the digits the x86 program shows.
   while read -r base exponent shown; do
     xdotool type --delay 80 " $base"
-    click "$win" 422 297
+    click_button "$win" "x puissance y"
     xdotool type --delay 80 "$exponent="
     got=$(copied)
     [ "$got" = "$shown" ] || fail "$base^$exponent shows '$got', not '$shown'"
