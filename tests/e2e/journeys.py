@@ -165,7 +165,7 @@ def check_ltr(window, scale):
     # The memo's text begins a few pixels in from its left edge.
     x, y, w, h = client(window)
     pixel = pixels((x, y, w, h))
-    memo_x, memo_y = buttons.rect("Memo1", form="ReAbout")[:2]
+    memo_x, memo_y = buttons.rect("Memo1", form="AboutBox")[:2]
     left = qround((memo_x + 3) * scale)
     rows = [qround((memo_y + dy) * scale) for dy in (20, 60, 100)]
     coloured = [(left, row, pixel(left, row)) for row in rows if pixel(left, row) != (255, 255, 255)]

@@ -5,7 +5,7 @@ when the test runs, so that a control moved in the form moves in the tests with 
 
     from buttons import centre, rect, size
     centre("Fermer")                    (473.5, 355.5): in the main window, logical pixels
-    centre("Memo1", form="ReAbout")     a control of another form
+    centre("Memo1", form="AboutBox")     a control of another form
     size()                              (648, 400): the main window's client size
 
 A control is named by its accessible name, as a screen reader says it ("Fermer", "7",
