@@ -15,7 +15,7 @@
 #include "app/windowicon.h"
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
 #include "platform/scalesettings.h"

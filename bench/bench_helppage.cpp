@@ -15,7 +15,7 @@
 #include <QTextBrowser>
 #include <QWindow>
 
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 #include "support/chmwriter.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fuzz/check.h"
-#include "platform/chmfile.h"
+#include "platform/help/chmfile.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "engine/errorbox.h"
 #include "platform/cp1252.h"
 #include "platform/executablepath.h"
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 #include "platform/windowplacement.h"
 #include "platform/x11/clipboardread.h"
 #include "platform/x11/windowloss.h"

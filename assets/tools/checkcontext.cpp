@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/chmfile.h"
+#include "platform/help/chmfile.h"
 
 // checkcontext FILE.chm CONTEXT [TOPIC]: exit 0 when CONTEXT resolves (to TOPIC,
 // when given) and the topic can be read; chmcmd reports success even when it

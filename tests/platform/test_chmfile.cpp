@@ -11,7 +11,7 @@
 #include <iterator>
 #include <random>
 
-#include "platform/chmfile.h"
+#include "platform/help/chmfile.h"
 #include "support/chmwriter.h"
 #include "support/rowname.h"
 

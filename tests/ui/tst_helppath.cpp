@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 #include "support/fakeservices.h"
 
 namespace {

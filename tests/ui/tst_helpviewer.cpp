@@ -24,8 +24,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/chmfile.h"
-#include "platform/helpviewer.h"
+#include "platform/help/chmfile.h"
+#include "platform/help/helpviewer.h"
 #include "support/chmwriter.h"
 
 namespace {

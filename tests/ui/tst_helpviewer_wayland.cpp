@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The CHM reader: a check of everything chmlib trusts in the file, then chmlib, opened on
 // first use, behind RAII.
-#include "platform/chmfile.h"
+#include "platform/help/chmfile.h"
 
 #include <chm_lib.h>
 #include <fcntl.h>

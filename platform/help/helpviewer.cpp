@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The help viewer: a window with the contents of a CHM file and a browser fed from it.
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -25,10 +25,10 @@
 #include <limits>
 #include <mutex>
 
-#include "platform/chmbrowser.h"
-#include "platform/chmfile.h"
-#include "platform/helptext.h"
-#include "platform/sitemap.h"
+#include "platform/help/chmbrowser.h"
+#include "platform/help/chmfile.h"
+#include "platform/help/helptext.h"
+#include "platform/help/sitemap.h"
 #include "platform/webpage.h"
 #include "platform/windowplacement.h"
 #include "platform/x11/transientfor.h"
