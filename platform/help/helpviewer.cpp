@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <mutex>
 
 #include "platform/help/chmbrowser.h"
@@ -42,8 +41,6 @@ constexpr QSize kSize(900, 620);
 // of a topic. Where no side of the window it opens beside has room for it,
 // it covers as little of that window as it can.
 constexpr QSize kMinimumSize(600, 440);
-
-WebPageOpener* webPages = nullptr;
 
 // What an entry of the contents holds beside its title.
 constexpr int kPageRole = Qt::UserRole;
@@ -95,9 +92,9 @@ public:
     HelpViewer(QWidget* owner, QByteArray file);
 
     // Re-reads the file and shows the topic of context, or the reason why not.
-    void showContext(std::uint32_t context);
-    // Re-reads the file and says that the context number, as given, maps no topic of it.
-    void showUnmapped(const QString& number);
+    void showContext(HelpContext context);
+    // Where the pages' web links go; null for nowhere.
+    void setWebPages(WebPageOpener* webPages) { m_webPages = webPages; }
     // Whether another client destroyed the window.
     bool windowLost() const { return m_loss.lost(); }
 
@@ -107,7 +104,7 @@ private:
     void connectNavigation();
     // False, with the viewer's message shown, when the file cannot be used.
     bool openFile();
-    QString unmappedMessage(const QString& number) const;
+    QString unmappedMessage(HelpContext context) const;
     void showMessage(const QString& text);
     void fillContents();
     void follow(const QUrl& url);
@@ -118,6 +115,7 @@ private:
     ChmFile m_chm;
     QListWidget* m_contents;
     ChmBrowser* m_browser;
+    WebPageOpener* m_webPages = nullptr;
     WindowLossWatch m_loss{this};
 };
 
@@ -225,13 +223,13 @@ bool HelpViewer::openFile()
     return false;
 }
 
-void HelpViewer::showContext(std::uint32_t context)
+void HelpViewer::showContext(HelpContext context)
 {
     if (!openFile())
         return;
     const auto topic = m_chm.resolveContext(context);
     if (!topic)
-        return showMessage(unmappedMessage(QString::number(context)));
+        return showMessage(unmappedMessage(context));
     fillContents();
     const QUrl url(QString::fromStdString(*topic));
     if (m_browser->source() == url)
@@ -240,15 +238,10 @@ void HelpViewer::showContext(std::uint32_t context)
         m_browser->setSource(url);
 }
 
-void HelpViewer::showUnmapped(const QString& number)
+QString HelpViewer::unmappedMessage(HelpContext context) const
 {
-    if (openFile())
-        showMessage(unmappedMessage(number));
-}
-
-QString HelpViewer::unmappedMessage(const QString& number) const
-{
-    return QStringLiteral("La rubrique d'aide numéro %1 n'existe pas dans le fichier « %2 ».").arg(number, m_shownFile);
+    return QStringLiteral("La rubrique d'aide numéro %1 n'existe pas dans le fichier « %2 ».")
+        .arg(QString::number(context), m_shownFile);
 }
 
 void HelpViewer::showMessage(const QString& text)
@@ -287,8 +280,8 @@ void HelpViewer::follow(const QUrl& url)
         return;
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http" || scheme == u"https" || scheme == u"mailto") {
-        if (webPages)
-            webPages->open(url);
+        if (m_webPages)
+            m_webPages->open(url);
         return;
     }
     if (!scheme.isEmpty())
@@ -401,20 +394,18 @@ QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<
 
 } // namespace
 
-QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, std::uint32_t context) noexcept
+QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, HelpContext context, WebPageOpener* webPages) noexcept
 {
-    return openViewer(owner, file, [context](HelpViewer& viewer) { viewer.showContext(context); });
+    return openViewer(owner, file, [context, webPages](HelpViewer& viewer) {
+        viewer.setWebPages(webPages);
+        viewer.showContext(context);
+    });
 }
 
-void setHelpWebPageOpener(WebPageOpener* opener) noexcept { webPages = opener; }
-
-// The one place where the system's pointer-sized data becomes our 32-bit context.
-QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, std::uintptr_t data) noexcept
+QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, HelpContext context,
+                   WebPageOpener* webPages) noexcept
 {
-    const QByteArray path = QByteArray::fromStdString(file);
-    if (data > std::numeric_limits<std::uint32_t>::max())
-        return openViewer(owner, path, [data](HelpViewer& viewer) { viewer.showUnmapped(QString::number(data)); });
-    return showHelpTopic(owner, path, std::uint32_t(data));
+    return showHelpTopic(owner, QByteArray::fromStdString(file), context, webPages);
 }
 
 #include "helpviewer.moc"
