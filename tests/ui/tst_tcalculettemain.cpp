@@ -648,6 +648,11 @@ void tst_TCalculetteMain::helpViewerOwners()
     QCOMPARE(viewer->findChild<QTextBrowser*>()->source().toString(), topic);
     QVERIFY(!topic.isEmpty());
     QCOMPARE(display(), QStringLiteral("0"));
+    // Its web links go through the window's services.
+    const QUrl web(QStringLiteral("https://example.org/calcvelmo/"));
+    const qsizetype before = m_webPages.opened.size();
+    emit viewer->findChild<QTextBrowser*>()->anchorClicked(web);
+    QCOMPARE(m_webPages.opened.mid(before), QList<QUrl>{web});
     delete viewer;
 }
 
