@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 
 #include "platform/help/chmbrowser.h"
@@ -364,8 +363,10 @@ QByteArray absolutePath(const QByteArray& file)
     return QByteArray::fromStdString((failed ? std::filesystem::path(file.toStdString()) : path).lexically_normal());
 }
 
-// The viewer of file, made or reused, re-owned, set by show and brought forward.
-QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<void(HelpViewer&)>& show) noexcept
+} // namespace
+
+// The viewer of file, made or reused, re-owned, set to the topic and brought forward.
+QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, HelpContext context, WebPageOpener* webPages) noexcept
 {
     const QByteArray path = absolutePath(file);
     QPointer<HelpViewer>& viewer = viewers()[path];
@@ -379,7 +380,8 @@ QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<
         viewer->setParent(owner, viewer->windowFlags());
         viewer->setGeometry(geometry);
     }
-    show(*viewer);
+    viewer->setWebPages(webPages);
+    viewer->showContext(context);
     if (!onScreen && programPlacesWindows())
         placeWindowBeside(viewer, referenceWindow(owner), kSize, kMinimumSize);
     else if (!onScreen)
@@ -390,16 +392,6 @@ QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<
     viewer->raise();
     viewer->activateWindow();
     return viewer;
-}
-
-} // namespace
-
-QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, HelpContext context, WebPageOpener* webPages) noexcept
-{
-    return openViewer(owner, file, [context, webPages](HelpViewer& viewer) {
-        viewer.setWebPages(webPages);
-        viewer.showContext(context);
-    });
 }
 
 QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, HelpContext context,
