@@ -15,7 +15,6 @@
 #include "app/windowicon.h"
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
-#include "platform/helpviewer.h"
 #include "platform/localeseparators.h"
 #include "platform/messagebox.h"
 #include "platform/display/scalesettings.h"
@@ -82,10 +81,9 @@ int main(int argc, char* argv[])
     RealSystemFigures figures;
     DesktopWebPageOpener webPages;
     const Services services{boxes, figures, webPages};
-    setHelpWebPageOpener(&webPages);
     TCalculetteMain window(services);
     // Every F1 goes to the window's help handler.
-    const HelpRouter helpRouter([&window](int context) { window.HelpChm(context); });
+    const HelpRouter helpRouter([&window](HelpContext context) { window.HelpChm(context); });
     windowicon::setAfterFirstFrame(window.windowHandle());
     window.show();
     return QApplication::exec();

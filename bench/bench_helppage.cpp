@@ -15,7 +15,7 @@
 #include <QTextBrowser>
 #include <QWindow>
 
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 #include "support/chmwriter.h"
 
 namespace {
@@ -116,7 +116,7 @@ void OpenPage(benchmark::State& state)
     for (auto _ : state) {
         resetPeak();
         const long before = residentKilobytes();
-        QWidget* viewer = HtmlHelpA(nullptr, file, HH_HELP_CONTEXT, 7);
+        QWidget* viewer = HtmlHelpA(nullptr, file, HH_HELP_CONTEXT, 7, nullptr);
         auto* browser = viewer->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
         while (!viewer->windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);

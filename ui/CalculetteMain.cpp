@@ -23,7 +23,7 @@
 #include "engine/errorbox.h"
 #include "platform/cp1252.h"
 #include "platform/executablepath.h"
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 #include "platform/windowplacement.h"
 #include "platform/x11/clipboardread.h"
 #include "platform/x11/windowloss.h"
@@ -31,6 +31,7 @@
 #include "ui/accessibleroles.h"
 #include "ui/formfonts.h"
 #include "ui/guard.h"
+#include "ui/helprouting.h"
 #include "ui/speedbuttonstyle.h"
 #include "ui_CalculetteVelmo.h"
 
@@ -198,7 +199,9 @@ void TCalculetteMain::FormCreate()
     m_calc.RazEcran();
     CheminApplication();
     FichierAide = CheminAppli + kHelpFileName;
-    // HelpChm is the application's help handler: main hands it to the F1 router.
+    // F1 goes outward from the focus to the window's context. HelpChm is the
+    // application's help handler: main hands it to the F1 router.
+    setProperty(kHelpContextProperty, kMainHelpContext);
 }
 
 void TCalculetteMain::run(const std::function<void()>& handler)
@@ -250,13 +253,16 @@ void TCalculetteMain::showEvent(QShowEvent* event)
 
 void TCalculetteMain::CheminApplication() { CheminAppli = folderOfPath(executablePath()); }
 
-void TCalculetteMain::HelpChm(int context)
+void TCalculetteMain::HelpChm(HelpContext context)
 {
-    HtmlHelpA(nullptr, FichierAide, HH_HELP_CONTEXT, static_cast<std::uintptr_t>(context));
+    HtmlHelpA(nullptr, FichierAide, HH_HELP_CONTEXT, context, &m_services.webPages);
 }
 
 // X11 has no hidden application window: the main window owns the viewer.
-void TCalculetteMain::ButtonAideClick() { HtmlHelpA(this, FichierAide, HH_HELP_CONTEXT, kHelpContext); }
+void TCalculetteMain::ButtonAideClick()
+{
+    HtmlHelpA(this, FichierAide, HH_HELP_CONTEXT, kMainHelpContext, &m_services.webPages);
+}
 
 void TCalculetteMain::AboutButtonClick()
 {

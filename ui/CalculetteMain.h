@@ -11,6 +11,7 @@
 
 #include "engine/calculette.h"
 #include "engine/ports.h"
+#include "platform/help/helpcontext.h"
 #include "platform/x11/clipboardread.h"
 #include "ui/services.h"
 
@@ -36,8 +37,6 @@ public:
     explicit TCalculetteMain(const Services& services, QWidget* parent = nullptr);
     ~TCalculetteMain() override;
 
-    static constexpr int kHelpContext = 1000;
-
     std::string CheminAppli;  // folder of the executable, "/" included, in the system's bytes
     std::string FichierAide;  // CheminAppli + "Orvane.chm"
 
@@ -47,7 +46,7 @@ public:
 
     void CheminApplication();
     // The application's help handler: opens the topic of context with no owner.
-    void HelpChm(int context);
+    void HelpChm(HelpContext context);
     void ButtonAideClick();
     void AboutButtonClick();
     void FermerButtonClick();

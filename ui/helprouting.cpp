@@ -10,7 +10,10 @@
 
 namespace {
 
-int contextOf(const QObject* object) { return object ? object->property(kHelpContextProperty).toInt() : 0; }
+HelpContext contextOf(const QObject* object)
+{
+    return object ? object->property(kHelpContextProperty).value<HelpContext>() : 0;
+}
 
 } // namespace
 
@@ -20,10 +23,10 @@ HelpRouter::HelpRouter(HelpHandler onHelp) : m_onHelp(std::move(onHelp))
     qApp->installEventFilter(this);
 }
 
-int HelpRouter::contextOfWidget(const QWidget* widget)
+HelpContext HelpRouter::contextOfWidget(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (const int context = contextOf(w))
+        if (const HelpContext context = contextOf(w))
             return context;
         if (w->isWindow())
             break;
@@ -31,18 +34,18 @@ int HelpRouter::contextOfWidget(const QWidget* widget)
     return 0;
 }
 
-int HelpRouter::contextOfMenu(const QMenu* menu)
+HelpContext HelpRouter::contextOfMenu(const QMenu* menu)
 {
-    if (const int context = contextOf(menu->activeAction()))
+    if (const HelpContext context = contextOf(menu->activeAction()))
         return context;
-    if (const int context = contextOf(menu))
+    if (const HelpContext context = contextOf(menu))
         return context;
     return contextOfWidget(QApplication::activeWindow());
 }
 
 bool HelpRouter::requestHelp()
 {
-    int context = 0;
+    HelpContext context = 0;
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         context = contextOfMenu(menu);
         if (context != 0)

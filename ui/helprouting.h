@@ -7,15 +7,17 @@
 
 #include <QObject>
 
+#include "platform/help/helpcontext.h"
+
 class QMenu;
 class QWidget;
 
-// Widgets, menus and actions carry their help context in the dynamic
-// property "helpContext"; 0 or none offers no help.
+// Widgets, menus and actions carry their help context (a HelpContext) in the
+// dynamic property "helpContext"; 0 or none offers no help.
 inline constexpr const char* kHelpContextProperty = "helpContext";
 
 // The application's help handler: asked for the topic of a context number.
-using HelpHandler = std::function<void(int context)>;
+using HelpHandler = std::function<void(HelpContext context)>;
 
 class HelpRouter : public QObject {
     Q_OBJECT
@@ -26,9 +28,9 @@ public:
     explicit HelpRouter(HelpHandler onHelp);
 
     // The first non-zero context going outward from widget to its window.
-    static int contextOfWidget(const QWidget* widget);
+    static HelpContext contextOfWidget(const QWidget* widget);
     // The highlighted item's, else the menu's, else the active window's.
-    static int contextOfMenu(const QMenu* menu);
+    static HelpContext contextOfMenu(const QMenu* menu);
 
     // Routes one F1 press; returns whether a handler was asked.
     bool requestHelp();

@@ -10,5 +10,5 @@
 struct Services {
     MessageBoxService& boxes;
     SystemFigures& figures;
-    WebPageOpener& webPages;
+    WebPageOpener& webPages; // the about box's link, the help pages' web links
 };

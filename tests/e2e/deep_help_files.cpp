@@ -8,15 +8,17 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/help/helpcontext.h"
 #include "support/chmwriter.h"
 
 namespace {
 
-// A sound help file: context 1000 leads to /index.htm, contents in /Orvane.hhc.
+// A sound help file: the main context, the one F1 opens, leads to /index.htm, contents in
+// /Orvane.hhc.
 void saveHelp(const std::string& path, const std::string& contents, const std::string& page)
 {
     const std::vector<chmwriter::Object> objects{
-        {"/#IVB", chmwriter::ivb({{1000, 1}})},
+        {"/#IVB", chmwriter::ivb({{kMainHelpContext, 1}})},
         {"/#STRINGS", std::string("\0/index.htm\0", 12)},
         {"/Orvane.hhc", contents},
         {"/index.htm", page},

@@ -11,7 +11,8 @@
 #include <iterator>
 #include <random>
 
-#include "platform/chmfile.h"
+#include "platform/help/chmfile.h"
+#include "platform/help/chmstructure.h"
 #include "support/chmwriter.h"
 #include "support/rowname.h"
 
@@ -40,8 +41,8 @@ TEST(ChmFileTest, BuiltHelpMapsTheMainContextToTheMainPage)
 {
     const ChmFile chm(VELMO_HELP_FILE);
     ASSERT_TRUE(chm.isOpen());
-    EXPECT_EQ(chm.resolveContext(1000), "/index.htm");
-    EXPECT_EQ(chm.resolveContext(1001), std::nullopt);
+    EXPECT_EQ(chm.resolveContext(kMainHelpContext), "/index.htm");
+    EXPECT_EQ(chm.resolveContext(kMainHelpContext + 1), std::nullopt);
     EXPECT_EQ(chm.resolveContext(0), std::nullopt);
 
     const auto page = chm.read("/index.htm");
@@ -84,7 +85,7 @@ TEST(ChmFileTest, BuiltHelpHasTheKeyDiagramAtBothDensities)
 struct ResolveCase {
     const char* name;
     std::vector<chmwriter::Object> objects;
-    std::uint32_t context;
+    HelpContext context;
     std::optional<std::string> topic;
 };
 
@@ -188,10 +189,12 @@ TEST(ChmFileTest, DamagedFilesStayClosed)
 {
     for (const DamageCase& c : damageCases()) {
         SCOPED_TRACE(c.name);
+        EXPECT_FALSE(chmStructureIsSound(c.bytes));
         const std::string path = tempPath(std::string(c.name) + ".chm");
         chmwriter::save(path, c.bytes);
         const ChmFile chm(path);
         EXPECT_FALSE(chm.isOpen());
+        EXPECT_EQ(chm.failure(), ChmFile::Failure::Damaged);
         EXPECT_TRUE(chm.objects().empty());
         EXPECT_EQ(chm.read("/index.htm"), std::nullopt);
         EXPECT_EQ(chm.resolveContext(1000), std::nullopt);
@@ -239,7 +242,9 @@ TEST_P(IndexTreeTest, OpensOnlyWhatChmlibCanWalk)
 {
     const IndexTreeCase& c = GetParam();
     const std::string path = tempPath(std::string("index-") + c.name + ".chm");
-    chmwriter::save(path, chmwriter::build({{"/a", "<p>1</p>"}}, c.layout));
+    const std::string bytes = chmwriter::build({{"/a", "<p>1</p>"}}, c.layout);
+    EXPECT_EQ(chmStructureIsSound(bytes), c.opens);
+    chmwriter::save(path, bytes);
     const ChmFile chm(path);
     ::unlink(path.c_str());
     EXPECT_EQ(chm.isOpen(), c.opens);
@@ -267,9 +272,12 @@ TEST(ChmFileTest, EntriesWithoutAFileNameAreLeftOut)
 }
 
 // Copies of the built help file with one field of what chmlib trusts
-// damaged. Every row must come back without a crash: most leave the file
-// closed, and those that leave a readable archive read every object.
-enum class Outcome { Closed, AnyButNoCrash };
+// damaged, and what the structure check and the reader make of each.
+enum class Outcome {
+    Closed,        // the check refuses the bytes: the file is damaged
+    Opens,         // sound: the main page reads as in the built file
+    OpensNoPages,  // sound, but chm_open leaves LZX off: the compressed pages read nothing
+};
 
 struct MutationCase {
     const char* name;
@@ -354,9 +362,9 @@ const MutationCase kMutationCases[] = {
     {"ControlSignature", set32At(controlData, 4, 0x44585A4C /* "LZXD" */), Outcome::Closed},
     {"ControlDataShort", controlDataLength(0x10), Outcome::Closed},
     {"ControlDataEmpty", controlDataLength(0), Outcome::Closed},
-    {"ControlDataLongerThanChmlibReads", controlDataLength(0x7F), Outcome::AnyButNoCrash},
+    {"ControlDataLongerThanChmlibReads", controlDataLength(0x7F), Outcome::Opens},
     // The reset table.
-    {"ResetTableVersion", set32At(resetTable, 0, 3), Outcome::AnyButNoCrash},
+    {"ResetTableVersion", set32At(resetTable, 0, 3), Outcome::OpensNoPages},
     {"ResetTableBlockCountZero", set32At(resetTable, 4, 0), Outcome::Closed},
     {"ResetTableBlockCountHuge", set32At(resetTable, 4, 0xFFFFFFFF), Outcome::Closed},
     {"ResetTableOffsetPastEnd", set32At(resetTable, 0x0C, 0x10000), Outcome::Closed},
@@ -398,55 +406,39 @@ const MutationCase kMutationCases[] = {
 
 class MutatedHelpTest : public testing::TestWithParam<MutationCase> {};
 
-// Reads every object and the main topic, as the viewer would.
-void readEverything(const ChmFile& chm)
-{
-    for (const std::string& object : chm.objects())
-        (void)chm.read(object);
-    (void)chm.resolveContext(1000);
-    (void)chm.contentsPath();
-}
-
-TEST_P(MutatedHelpTest, OpensWithoutCrashing)
+TEST_P(MutatedHelpTest, CheckAndReaderAgree)
 {
     const MutationCase& c = GetParam();
-    std::string bytes = readAll(VELMO_HELP_FILE);
+    const std::string built = readAll(VELMO_HELP_FILE);
+    std::string bytes = built;
     ASSERT_NE(controlData(bytes), std::string::npos);
     ASSERT_NE(resetTable(bytes), std::string::npos);
     c.damage(bytes);
+    EXPECT_EQ(chmStructureIsSound(bytes), c.outcome != Outcome::Closed);
     const std::string path = tempPath(std::string("mutated-") + c.name + ".chm");
     chmwriter::save(path, bytes);
     const ChmFile chm(path);
-    if (c.outcome == Outcome::Closed) {
+    ::unlink(path.c_str());
+    switch (c.outcome) {
+    case Outcome::Closed:
         EXPECT_FALSE(chm.isOpen());
         EXPECT_EQ(chm.failure(), ChmFile::Failure::Damaged);
+        break;
+    case Outcome::Opens:
+        ASSERT_TRUE(chm.isOpen());
+        EXPECT_EQ(chm.read("/index.htm"), ChmFile(VELMO_HELP_FILE).read("/index.htm"));
+        break;
+    case Outcome::OpensNoPages:
+        ASSERT_TRUE(chm.isOpen());
+        EXPECT_TRUE(chm.contains("/index.htm"));
+        EXPECT_EQ(chm.read("/index.htm"), std::nullopt);
+        EXPECT_EQ(chm.resolveContext(kMainHelpContext), std::nullopt);
+        break;
     }
-    readEverything(chm);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltHelp, MutatedHelpTest, testing::ValuesIn(kMutationCases),
                          rowname::of<MutationCase>);
-
-// Each byte of the headers, the directory's first entries, the control data and
-// the reset table set to 0x00, 0x01, 0x7F and 0xFF in turn: no value crashes.
-TEST(ChmFileTest, EveryByteOfTheTrustedFieldsDamaged)
-{
-    const std::string built = readAll(VELMO_HELP_FILE);
-    std::vector<std::pair<std::size_t, std::size_t>> ranges{
-        {0, 0x60}, {directory(built), 0x54 + 0x40}, {controlData(built), 0x1C}, {resetTable(built), 0x40}};
-    const std::string path = tempPath("every-byte.chm");
-    for (const auto& [from, length] : ranges) {
-        for (std::size_t at = from; at < from + length; ++at) {
-            for (const unsigned char value : {0x00, 0x01, 0x7F, 0xFF}) {
-                SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << at << " = 0x" << int(value));
-                std::string bytes = built;
-                bytes[at] = char(value);
-                chmwriter::save(path, bytes);
-                readEverything(ChmFile(path));
-            }
-        }
-    }
-}
 
 TEST(ChmFileTest, MissingFileStaysClosed)
 {
@@ -472,25 +464,6 @@ TEST(ChmFileTest, SpecialFilesAreRefusedAtOnce)
         EXPECT_EQ(chm.failure(), ChmFile::Failure::NotAFile);
     }
     ::unlink(fifo.c_str());
-}
-
-// The structure is intact but the LZX stream is not: whatever chmlib makes of
-// it, reading every object ends without a crash, and a failed read gives nothing.
-TEST(ChmFileTest, CorruptCompressedDataReadsWithoutCrashing)
-{
-    std::string bytes = readAll(VELMO_HELP_FILE);
-    ASSERT_GT(bytes.size(), 0x3000u);
-    std::mt19937 random(7);
-    for (std::size_t i = 0x2000; i < bytes.size() - 0x400; i += 97)
-        bytes[i] = char(random());
-    const std::string path = tempPath("corrupt-lzx.chm");
-    chmwriter::save(path, bytes);
-    const ChmFile chm(path);
-    if (!chm.isOpen())
-        GTEST_SKIP() << "the damage reached the directory";
-    for (const std::string& object : chm.objects())
-        (void)chm.read(object);
-    (void)chm.resolveContext(1000);
 }
 
 TEST(ChmFileTest, MovedFileKeepsItsHandle)

@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-#include "platform/chmfile.h"
+#include "platform/help/chmfile.h"
 #include "platform/jpegimage.h"
 #include "platform/display/waylandprobe.h"
 #include "support/waylandserver.h"

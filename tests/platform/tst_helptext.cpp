@@ -2,7 +2,7 @@
 // Tests of help page decoding (UTF-8, or Windows-1252 when a meta charset says so) and of the nesting scan.
 #include <QTest>
 
-#include "platform/helptext.h"
+#include "platform/help/helptext.h"
 
 class tst_HelpText : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/sitemap.h"
+#include "platform/help/sitemap.h"
 
 Q_DECLARE_METATYPE(std::vector<SitemapEntry>)
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 #include "support/fakeservices.h"
 
 namespace {
@@ -46,7 +46,6 @@ private:
 
 void tst_HelpPath::cleanup()
 {
-    setHelpWebPageOpener(nullptr);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == u"helpViewer")
             delete w;
@@ -70,7 +69,7 @@ void tst_HelpPath::fileInAFolderOfAnyBytes()
     fs::create_directories(dir);
     const fs::path file = dir / "Orvane.chm";
     fs::copy_file(kHelpFile, file);
-    QWidget* viewer = HtmlHelpA(nullptr, file.string(), HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(nullptr, file.string(), HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(viewer);
     const QString shown = browserOf(viewer)->toPlainText();
     QVERIFY2(shown.contains(QStringLiteral("Calc Velmo est une calculatrice")), qPrintable(shown));
@@ -81,7 +80,7 @@ void tst_HelpPath::messageShowsThePathDecoded()
 {
     const std::string folder = QFile::encodeName(m_dir.path()).toStdString() + "/Donn\xE9" "es";
     fs::create_directories(folder);
-    QWidget* viewer = HtmlHelpA(nullptr, folder + "/Absent.chm", HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(nullptr, folder + "/Absent.chm", HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(viewer);
     const QString want = QStringLiteral("« %1/Donn\uFFFDes/Absent.chm » : le fichier est introuvable.").arg(m_dir.path());
     const QString shown = browserOf(viewer)->toPlainText();
@@ -91,8 +90,7 @@ void tst_HelpPath::messageShowsThePathDecoded()
 void tst_HelpPath::webLinksGoThroughTheOpener()
 {
     RecordingWebPages webPages;
-    setHelpWebPageOpener(&webPages);
-    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, &webPages);
     QTextBrowser* browser = browserOf(viewer);
     QVERIFY(browser);
     const QUrl page = browser->source();
@@ -108,9 +106,15 @@ void tst_HelpPath::webLinksGoThroughTheOpener()
     QCOMPARE(webPages.opened, web);
     QVERIFY(browser->source() != page);
 
-    // With no opener, web links are not followed at all.
-    setHelpWebPageOpener(nullptr);
+    // The window, reused, takes the opener of the latest call; with none, web
+    // links are not followed at all.
+    RecordingWebPages later;
+    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, &later), viewer);
     emit browser->anchorClicked(web.front());
+    QCOMPARE(later.opened, QList<QUrl>{web.front()});
+    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr), viewer);
+    emit browser->anchorClicked(web.front());
+    QCOMPARE(later.opened, QList<QUrl>{web.front()});
     QCOMPARE(webPages.opened, web);
 }
 

@@ -21,22 +21,23 @@ private slots:
 
 void tst_HelpRouting::contextOfWidget_data()
 {
-    QTest::addColumn<int>("windowContext");
-    QTest::addColumn<int>("panelContext");
-    QTest::addColumn<int>("editContext");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("the window's, through controls without one") << 1000 << 0 << 0 << 1000;
-    QTest::newRow("the nearest control's") << 1000 << 7 << 0 << 7;
-    QTest::newRow("the control's own") << 1000 << 7 << 3 << 3;
-    QTest::newRow("none anywhere") << 0 << 0 << 0 << 0;
+    QTest::addColumn<HelpContext>("windowContext");
+    QTest::addColumn<HelpContext>("panelContext");
+    QTest::addColumn<HelpContext>("editContext");
+    QTest::addColumn<HelpContext>("expected");
+    QTest::newRow("the window's, through controls without one") << 1000u << 0u << 0u << 1000u;
+    QTest::newRow("the nearest control's") << 1000u << 7u << 0u << 7u;
+    QTest::newRow("the control's own") << 1000u << 7u << 3u << 3u;
+    QTest::newRow("none anywhere") << 0u << 0u << 0u << 0u;
+    QTest::newRow("the largest number") << 0xFFFFFFFFu << 0u << 0u << 0xFFFFFFFFu;
 }
 
 void tst_HelpRouting::contextOfWidget()
 {
-    QFETCH(int, windowContext);
-    QFETCH(int, panelContext);
-    QFETCH(int, editContext);
-    QFETCH(int, expected);
+    QFETCH(HelpContext, windowContext);
+    QFETCH(HelpContext, panelContext);
+    QFETCH(HelpContext, editContext);
+    QFETCH(HelpContext, expected);
     QWidget window;
     auto* panel = new QWidget(&window);
     auto* edit = new QLineEdit(panel);
@@ -51,11 +52,12 @@ void tst_HelpRouting::contextOfMenu()
     QMenu menu;
     QAction* item = menu.addAction(QStringLiteral("Copier"));
     menu.setActiveAction(item);
-    item->setProperty(kHelpContextProperty, 12);
+    item->setProperty(kHelpContextProperty, HelpContext(12));
+    // A plain int, as a form's stored property gives it, is a context too.
     menu.setProperty(kHelpContextProperty, 34);
-    QCOMPARE(HelpRouter::contextOfMenu(&menu), 12);
-    item->setProperty(kHelpContextProperty, 0);
-    QCOMPARE(HelpRouter::contextOfMenu(&menu), 34);
+    QCOMPARE(HelpRouter::contextOfMenu(&menu), 12u);
+    item->setProperty(kHelpContextProperty, HelpContext(0));
+    QCOMPARE(HelpRouter::contextOfMenu(&menu), 34u);
 }
 
 void tst_HelpRouting::f1HandsTheContextToTheCallback()
@@ -70,21 +72,21 @@ void tst_HelpRouting::f1HandsTheContextToTheCallback()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
 
-    QList<int> asked;
+    QList<HelpContext> asked;
     {
-        HelpRouter router([&](int context) { asked.append(context); });
+        HelpRouter router([&](HelpContext context) { asked.append(context); });
         QTest::keyClick(window.windowHandle(), Qt::Key_F1);
-        QCOMPARE(asked, QList<int>{1000});
+        QCOMPARE(asked, QList<HelpContext>{1000});
 
         // A window that offers no help asks nothing.
         window.setProperty(kHelpContextProperty, 0);
         QVERIFY(!router.requestHelp());
-        QCOMPARE(asked, QList<int>{1000});
+        QCOMPARE(asked, QList<HelpContext>{1000});
         window.setProperty(kHelpContextProperty, 1000);
     }
     // Gone with its router: F1 reaches the window as any key does.
     QTest::keyClick(window.windowHandle(), Qt::Key_F1);
-    QCOMPARE(asked, QList<int>{1000});
+    QCOMPARE(asked, QList<HelpContext>{1000});
 }
 
 QTEST_MAIN(tst_HelpRouting)

@@ -24,8 +24,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/chmfile.h"
-#include "platform/helpviewer.h"
+#include "platform/help/chmfile.h"
+#include "platform/help/helpviewer.h"
 #include "support/chmwriter.h"
 
 namespace {
@@ -140,7 +140,7 @@ void tst_HelpViewer::cleanup()
 
 void tst_HelpViewer::mainTopic()
 {
-    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(viewer);
     QVERIFY(viewer->isWindow());
     QVERIFY(viewer->isVisible());
@@ -166,7 +166,7 @@ void tst_HelpViewer::mainTopic()
 
 void tst_HelpViewer::followsLinks()
 {
-    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     QTextBrowser* browser = browserOf(viewer);
     QVERIFY(clickLink(browser, QStringLiteral("touches.htm")));
@@ -188,7 +188,7 @@ void tst_HelpViewer::followsLinks()
 void tst_HelpViewer::failures_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<quint64>("context");
+    QTest::addColumn<HelpContext>("context");
     QTest::addColumn<QString>("message");
 
     const QString garbage = m_dir.filePath(QStringLiteral("abime.chm"));
@@ -218,30 +218,27 @@ void tst_HelpViewer::failures_data()
     const QString folder = m_dir.filePath(QStringLiteral("dossier.chm"));
     QVERIFY(QDir().mkpath(folder));
     const QString notAFile = QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : ce chemin ne désigne pas un fichier ordinaire.");
-    QTest::newRow("damaged compression settings") << windowZero << quint64(1000)
+    QTest::newRow("damaged compression settings") << windowZero << kMainHelpContext
         << QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : le fichier est endommagé").arg(windowZero);
-    QTest::newRow("named pipe") << pipe << quint64(1000) << notAFile.arg(pipe);
-    QTest::newRow("folder") << folder << quint64(1000) << notAFile.arg(folder);
-    QTest::newRow("device") << QStringLiteral("/dev/null") << quint64(1000) << notAFile.arg(QStringLiteral("/dev/null"));
-    QTest::newRow("missing file") << missing << quint64(1000)
+    QTest::newRow("named pipe") << pipe << kMainHelpContext << notAFile.arg(pipe);
+    QTest::newRow("folder") << folder << kMainHelpContext << notAFile.arg(folder);
+    QTest::newRow("device") << QStringLiteral("/dev/null") << kMainHelpContext << notAFile.arg(QStringLiteral("/dev/null"));
+    QTest::newRow("missing file") << missing << kMainHelpContext
                                   << QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : le fichier est introuvable.").arg(missing);
-    QTest::newRow("damaged file") << garbage << quint64(1000)
+    QTest::newRow("damaged file") << garbage << kMainHelpContext
                                   << QStringLiteral("Impossible d'ouvrir le fichier d'aide « %1 » : le fichier est endommagé").arg(garbage);
-    QTest::newRow("unmapped context") << help << quint64(1001)
+    QTest::newRow("unmapped context") << help << HelpContext(1001)
                                       << QStringLiteral("La rubrique d'aide numéro 1001 n'existe pas dans le fichier");
-    if constexpr (sizeof(std::uintptr_t) > 4) {
-        // Its low 32 bits are 1000, which is mapped.
-        QTest::newRow("context beyond 32 bits") << help << quint64(0x1000003E8)
-                                                << QStringLiteral("La rubrique d'aide numéro 4294968296 n'existe pas");
-    }
+    QTest::newRow("largest context") << help << HelpContext(0xFFFFFFFF)
+                                     << QStringLiteral("La rubrique d'aide numéro 4294967295 n'existe pas dans le fichier");
 }
 
 void tst_HelpViewer::failures()
 {
     QFETCH(QString, file);
-    QFETCH(quint64, context);
+    QFETCH(HelpContext, context);
     QFETCH(QString, message);
-    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, std::uintptr_t(context));
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, context, nullptr);
     QVERIFY(viewer);
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Aide de Calc Velmo"));
@@ -316,7 +313,7 @@ void tst_HelpViewer::hostilePages()
                                             {"/#STRINGS", std::string("\0/page.htm\0", 11)},
                                             {"/page.htm", page.toStdString()},
                                         }));
-    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 9);
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 9, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     QTextBrowser* browser = browserOf(viewer);
     QTextDocument* doc = browser->document();
@@ -336,7 +333,7 @@ void tst_HelpViewer::withoutChmlib()
 {
     if (ChmFile(kHelpFile).failure() != ChmFile::Failure::NoLibrary)
         QSKIP("chmlib is there");
-    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     const QString shown = browserOf(viewer)->toPlainText();
     QVERIFY2(shown.contains(QStringLiteral("la bibliothèque qui lit les fichiers d'aide compilés (chmlib) est absente")),
              qPrintable(shown));
@@ -350,14 +347,14 @@ void tst_HelpViewer::owner()
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
 
-    QWidget* owned = HtmlHelpA(&owner, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* owned = HtmlHelpA(&owner, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(owned));
     QCOMPARE(owned->parentWidget(), &owner);
     QVERIFY(owned->isWindow());
     QCOMPARE(owned->windowHandle()->transientParent(), owner.windowHandle());
 
     // The same file asked for with no owner: the window is reused and loses its owner.
-    QWidget* free = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* free = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QCOMPARE(free, owned);
     QVERIFY(QTest::qWaitForWindowExposed(free));
     QCOMPARE(free->parentWidget(), nullptr);
@@ -365,7 +362,7 @@ void tst_HelpViewer::owner()
     QVERIFY(browserOf(free)->toPlainText().contains(QStringLiteral("Calc Velmo est une calculatrice")));
 
     // Owned again, it goes with its owner.
-    QPointer<QWidget> again = HtmlHelpA(&owner, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QPointer<QWidget> again = HtmlHelpA(&owner, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QCOMPARE(again.data(), owned);
     QCOMPARE(again->parentWidget(), &owner);
     ownerWindow.reset();
@@ -375,27 +372,27 @@ void tst_HelpViewer::owner()
 
 void tst_HelpViewer::reuse()
 {
-    QWidget* first = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* first = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QTextBrowser* browser = browserOf(first);
     browser->setSource(QUrl(QStringLiteral("/clavier.htm")));
 
     const QFileInfo help(QString::fromStdString(kHelpFile));
     const std::string sameFile = (help.absolutePath() + QStringLiteral("/./") + help.fileName()).toStdString();
-    QWidget* second = HtmlHelpA(nullptr, sameFile, HH_HELP_CONTEXT, 1000);
+    QWidget* second = HtmlHelpA(nullptr, sameFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QCOMPARE(second, first);
     QCOMPARE(browser->source(), QUrl(QStringLiteral("/index.htm")));
     QCOMPARE(helpWindows().size(), 1);
 
     // A message, then the topic again, in the same window.
-    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1001), first);
+    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1001, nullptr), first);
     QVERIFY(browser->toPlainText().contains(QStringLiteral("n'existe pas")));
-    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000), first);
+    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr), first);
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Calc Velmo est une calculatrice")));
 
     // Another file has its own window.
     const QString other = m_dir.filePath(QStringLiteral("Autre.chm"));
     QVERIFY(QFile::copy(QString::fromStdString(kHelpFile), other));
-    QWidget* third = HtmlHelpA(nullptr, other.toStdString(), HH_HELP_CONTEXT, 1000);
+    QWidget* third = HtmlHelpA(nullptr, other.toStdString(), HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(third && third != first);
     QCOMPARE(helpWindows().size(), 2);
 }
@@ -422,7 +419,7 @@ void tst_HelpViewer::oldPagesInFolders()
     const QString file = m_dir.filePath(QStringLiteral("ancienne.chm"));
     chmwriter::save(file.toStdString(), chmwriter::build(objects));
 
-    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 42);
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 42, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     QTextBrowser* browser = browserOf(viewer);
     QCOMPARE(browser->source(), QUrl(QStringLiteral("/pages/ancienne.htm")));
@@ -461,7 +458,7 @@ void tst_HelpViewer::picturesScaleSmoothly()
     picture.setPixel(1, 0, qRgb(255, 255, 255));
     const QString file = m_dir.filePath(QStringLiteral("image.chm"));
     chmwriter::save(file.toStdString(), chmwriter::build(pictureFile(picture)));
-    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 5);
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 5, nullptr);
     QTextDocument* doc = browserOf(viewer)->document();
 
     QImage drawn(doc->size().toSize(), QImage::Format_RGB32);
@@ -493,7 +490,7 @@ void tst_HelpViewer::doubleDensityPictures()
     twin.fill(Qt::blue);
     const QString file = m_dir.filePath(QStringLiteral("double.chm"));
     chmwriter::save(file.toStdString(), chmwriter::build(pictureFile(picture, twin)));
-    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 5);
+    QWidget* viewer = HtmlHelpA(nullptr, file.toStdString(), HH_HELP_CONTEXT, 5, nullptr);
     QTextBrowser* browser = browserOf(viewer);
     const QImage shown = firstImage(browser->document());
     if (browser->devicePixelRatioF() > 1.0) {
@@ -510,7 +507,7 @@ void tst_HelpViewer::doubleDensityPictures()
 // frees it (and its reader) as it quits.
 void tst_HelpViewer::freedWhenTheApplicationQuits()
 {
-    QPointer<QWidget> free = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QPointer<QWidget> free = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(free);
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
@@ -518,7 +515,7 @@ void tst_HelpViewer::freedWhenTheApplicationQuits()
     QVERIFY(helpWindows().isEmpty());
 
     // Help opens again afterwards.
-    QVERIFY(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000));
+    QVERIFY(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr));
 }
 
 QTEST_MAIN(tst_HelpViewer)

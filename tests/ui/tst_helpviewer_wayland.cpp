@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void tst_HelpViewerWayland::naturalSize()
     calculator->resize(648, 400);
     calculator->show();
     QVERIFY(QTest::qWaitForWindowExposed(calculator.get()));
-    QWidget* viewer = HtmlHelpA(owned ? calculator.get() : nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(owned ? calculator.get() : nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     const bool natural = QTest::qWaitFor([viewer] { return viewer->size() == kNatural; });
     // A screenshot for the eye, where asked for (the compositor must run with --debug).

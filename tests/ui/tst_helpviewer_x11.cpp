@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void tst_HelpViewerX11::opensBesideTheCalculator()
     QFETCH(bool, owned);
     const auto main = calculator(QPoint(0, 312));
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    QWidget* viewer = HtmlHelpA(owned ? main.get() : nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(owned ? main.get() : nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     const QRect frame = shownFrame(viewer);
     QVERIFY(!frame.isNull());
     QVERIFY2(!frame.intersects(main->frameGeometry()), qPrintable(describe(frame)));
@@ -139,7 +139,7 @@ void tst_HelpViewerX11::readableOverACentredCalculator()
 {
     const auto main = calculator();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    QWidget* viewer = HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     const QRect frame = shownFrame(viewer);
     QVERIFY(!frame.isNull());
     QVERIFY2(viewer->width() >= kReadable.width() && viewer->height() >= kReadable.height(),
@@ -155,12 +155,12 @@ void tst_HelpViewerX11::sameFrameEachTime()
 {
     const auto main = calculator();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    QWidget* viewer = HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     const QRect first = shownFrame(viewer);
     QVERIFY(!first.isNull());
     viewer->close();
     QTRY_VERIFY(!viewer->isVisible());
-    QCOMPARE(HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, 1000), viewer);
+    QCOMPARE(HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr), viewer);
     const QRect again = shownFrame(viewer);
     QVERIFY2(again == first, qPrintable(describe(first) + QStringLiteral(" then ") + describe(again)));
 }
@@ -169,12 +169,12 @@ void tst_HelpViewerX11::ownedByTheWindowThatAsks()
 {
     const auto main = calculator();
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-    QWidget* owned = HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* owned = HtmlHelpA(main.get(), kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(owned));
     QTRY_COMPARE(transientFor(owned), xWindow(main.get()));
 
     // Asked for again by F1, it belongs to no window.
-    QWidget* free = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* free = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(free));
     QTRY_COMPARE(transientFor(free), Window(0));
 }
@@ -191,13 +191,13 @@ void tst_HelpViewerX11::closingKeys()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(QTest::qWaitForWindowActive(viewer));
     QTest::keyClick(viewer->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(!viewer->isVisible());
 
     // It opens again, on the same topic.
-    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000), viewer);
+    QCOMPARE(HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr), viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
 }
 
@@ -205,7 +205,7 @@ void tst_HelpViewerX11::closingKeys()
 // window that the X server shows.
 void tst_HelpViewerX11::destroyedWindowOpensAgain()
 {
-    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* viewer = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     const Window destroyed = xWindow(viewer);
     {
@@ -216,7 +216,7 @@ void tst_HelpViewerX11::destroyedWindowOpensAgain()
     }
     QTest::qWait(300);
 
-    QWidget* again = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, 1000);
+    QWidget* again = HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kMainHelpContext, nullptr);
     QVERIFY(again);
     QVERIFY(QTest::qWaitForWindowExposed(again));
     QVERIFY(xWindow(again) != destroyed);

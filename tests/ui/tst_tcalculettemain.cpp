@@ -592,18 +592,18 @@ void tst_TCalculetteMain::outOfMemoryInAHandler()
 
 void tst_TCalculetteMain::helpRouting()
 {
-    QList<int> requests;
-    const HelpRouter router([&](int context) { requests.append(context); });
+    QList<HelpContext> requests;
+    const HelpRouter router([&](HelpContext context) { requests.append(context); });
     // The display has the focus: the window's context.
     QTest::keyClick(m_window->windowHandle(), Qt::Key_F1);
-    QCOMPARE(requests, QList<int>{1000});
+    QCOMPARE(requests, QList<HelpContext>{kMainHelpContext});
     // With the popup menu open: the active window's context, and the menu closes.
     QMenu* menu = m_window->PopupCalculette();
     menu->popup(m_window->mapToGlobal(QPoint(324, 60)));
     QTRY_VERIFY(menu->isVisible());
     QTest::keyClick(menu->windowHandle(), Qt::Key_F1);
     QCOMPARE(requests.size(), 2);
-    QCOMPARE(requests.last(), 1000);
+    QCOMPARE(requests.last(), kMainHelpContext);
     QTRY_VERIFY(!menu->isVisible());
     // The about box offers no help.
     QTimer::singleShot(0, this, [&] {
@@ -641,13 +641,18 @@ void tst_TCalculetteMain::helpViewerOwners()
     QCOMPARE(viewer->parentWidget(), m_window.get());
     // F1's handler passes none; it shows the same topic of the same file.
     const QString topic = viewer->findChild<QTextBrowser*>()->source().toString();
-    m_window->HelpChm(TCalculetteMain::kHelpContext);
+    m_window->HelpChm(kMainHelpContext);
     viewer = helpViewer();
     QVERIFY(viewer);
     QCOMPARE(viewer->parentWidget(), nullptr);
     QCOMPARE(viewer->findChild<QTextBrowser*>()->source().toString(), topic);
     QVERIFY(!topic.isEmpty());
     QCOMPARE(display(), QStringLiteral("0"));
+    // Its web links go through the window's services.
+    const QUrl web(QStringLiteral("https://example.org/calcvelmo/"));
+    const qsizetype before = m_webPages.opened.size();
+    emit viewer->findChild<QTextBrowser*>()->anchorClicked(web);
+    QCOMPARE(m_webPages.opened.mid(before), QList<QUrl>{web});
     delete viewer;
 }
 

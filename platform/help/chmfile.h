@@ -9,14 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/help/chmstructure.h"
+
 struct chmFile;
 
 // An open CHM file. Failures are ordinary results: a missing, truncated or
 // damaged file, or a path that names no regular file, leaves the object closed
 // and failure() tells why; an object that cannot be read in full gives no data.
 // chmlib trusts the file's headers, directory and compression settings, so all
-// of them are checked before chmlib sees the file. Opening never blocks on a
-// named pipe or a device. chmlib itself is loaded when the first sound file is
+// of them are checked (chmStructureIsSound) before chmlib sees the file.
+// Opening never blocks on a named pipe or a device. chmlib itself is loaded when the first sound file is
 // opened; without it a sound file is NoLibrary. Nothing here throws but std::bad_alloc.
 class ChmFile {
 public:
@@ -58,13 +60,12 @@ public:
     // The internal path of the topic that the file's context map (/#IVB and
     // /#STRINGS) gives for context; nullopt when the number is unmapped, the
     // map is damaged or its topic names no stored file.
-    std::optional<std::string> resolveContext(std::uint32_t context) const;
+    std::optional<std::string> resolveContext(HelpContext context) const;
 
     // The internal path of the first table of contents (.hhc), if any.
     std::optional<std::string> contentsPath() const;
 
-    // Help pages are small; a larger object is taken for a lying directory.
-    static constexpr std::uint64_t kMaxObjectSize = 32u << 20;
+    static constexpr std::uint64_t kMaxObjectSize = kMaxChmObjectSize;
 
 private:
     // The stored spelling of path, or nullptr.

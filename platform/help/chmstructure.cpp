@@ -1,43 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The CHM reader: a check of everything chmlib trusts in the file, then chmlib, opened on
-// first use, behind RAII.
-#include "platform/chmfile.h"
+// The structure check of a CHM file, on its bytes: every field chmlib trusts, walked in loops.
+#include "platform/help/chmstructure.h"
 
-#include <chm_lib.h>
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include "platform/sharedlibrary.h"
+#include <vector>
 
 namespace {
-
-// The chmlib functions the reader calls.
-struct ChmFunctions {
-    decltype(&::chm_open) open;
-    decltype(&::chm_close) close;
-    decltype(&::chm_enumerate) enumerate;
-    decltype(&::chm_resolve_object) resolveObject;
-    decltype(&::chm_retrieve_object) retrieveObject;
-};
-
-bool bindChm(SymbolBinder& bind, ChmFunctions& f)
-{
-    return bind(f.open, "chm_open") && bind(f.close, "chm_close") && bind(f.enumerate, "chm_enumerate") &&
-           bind(f.resolveObject, "chm_resolve_object") && bind(f.retrieveObject, "chm_retrieve_object");
-}
-
-// chmlib, or nullptr when it cannot be loaded. An open file implies a table.
-const ChmFunctions* chmlib()
-{
-    static SharedLibrary<ChmFunctions> library(VELMO_CHM_SONAME, bindChm);
-    return library.functions();
-}
 
 std::uint32_t le32(const unsigned char* p) noexcept
 {
@@ -103,7 +74,7 @@ bool entryArea(const Block& b, std::size_t header, const unsigned char*& pos,
 bool readName(const unsigned char*& pos, const unsigned char* end, bool allowEmpty) noexcept
 {
     std::uint64_t length = 0;
-    if (!readEncInt(pos, end, length) || length > CHM_MAX_PATHLEN || (length == 0 && !allowEmpty) ||
+    if (!readEncInt(pos, end, length) || length > kChmMaxPathLength || (length == 0 && !allowEmpty) ||
         length > std::uint64_t(end - pos))
         return false;
     pos += length;
@@ -113,7 +84,7 @@ bool readName(const unsigned char*& pos, const unsigned char* end, bool allowEmp
 // One stored object, as a listing block gives it.
 struct Entry {
     std::string path;
-    int space;
+    std::uint64_t space;
     std::uint64_t start;
     std::uint64_t length;
 };
@@ -182,16 +153,16 @@ private:
             if (!readName(pos, end, false) || !readEncInt(pos, end, space) ||
                 !readEncInt(pos, end, start) || !readEncInt(pos, end, length))
                 return false;
-            if (space > CHM_COMPRESSED)
+            if (space > kChmCompressedSection)
                 return false;
-            if (space == CHM_UNCOMPRESSED &&
+            if (space == kChmUncompressedSection &&
                 (start > m_fileSize || length > m_fileSize ||
                  m_dataOffset + start + length > m_fileSize))
                 return false;
             std::uint64_t nameLength = 0;
             readEncInt(name, end, nameLength);
             m_entries.push_back({std::string(reinterpret_cast<const char*>(name), std::size_t(nameLength)),
-                                 int(space), start, length});
+                                 space, start, length});
         }
         return true;
     }
@@ -276,39 +247,6 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// A file descriptor that closes itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) noexcept : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// Exactly length bytes at offset, or false.
-bool readAt(int fd, std::uint64_t offset, std::size_t length, std::string& out)
-{
-    out.assign(length, '\0');
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(fd, out.data() + done, length - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 constexpr const char* kResetTable =
     "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
     "InstanceData/ResetTable";
@@ -351,7 +289,7 @@ enum class Lzx { Disabled, Enabled, Refused };
 // window size even when the control data is short or fails its own checks, so
 // in that case the file must not reach it (Refused). Files that leave
 // compression disabled are sound: their compressed objects cannot be read.
-Lzx readLzxSettings(int fd, std::uint64_t dataOffset, const std::vector<Entry>& entries, LzxSettings& out)
+Lzx readLzxSettings(const ChmByteReader& read, std::uint64_t dataOffset, const std::vector<Entry>& entries, LzxSettings& out)
 {
     bool ambiguous = false;
     const Entry* resetTable = findEntry(entries, kResetTable, ambiguous);
@@ -359,19 +297,19 @@ Lzx readLzxSettings(int fd, std::uint64_t dataOffset, const std::vector<Entry>& 
     const Entry* controlData = findEntry(entries, kControlData, ambiguous);
     if (ambiguous)
         return Lzx::Refused;
-    if (!resetTable || !content || !controlData || resetTable->space != CHM_UNCOMPRESSED ||
-        content->space != CHM_UNCOMPRESSED || controlData->space != CHM_UNCOMPRESSED ||
+    if (!resetTable || !content || !controlData || resetTable->space != kChmUncompressedSection ||
+        content->space != kChmUncompressedSection || controlData->space != kChmUncompressedSection ||
         resetTable->length < kResetTableHeaderLength)
         return Lzx::Disabled;
-    if (resetTable->length > ChmFile::kMaxObjectSize ||
-        !readAt(fd, dataOffset + resetTable->start, std::size_t(resetTable->length), out.resetTable))
+    if (resetTable->length > kMaxChmObjectSize ||
+        !read(dataOffset + resetTable->start, std::size_t(resetTable->length), out.resetTable))
         return Lzx::Refused;
     if (le32(reinterpret_cast<const unsigned char*>(out.resetTable.data())) != 2)
         return Lzx::Disabled;
     if (controlData->length > kControlDataMaxLength)
         return Lzx::Disabled; // chm_open refuses the file
     if (controlData->length < kControlDataMinLength ||
-        !readAt(fd, dataOffset + controlData->start, std::size_t(controlData->length), out.controlData))
+        !read(dataOffset + controlData->start, std::size_t(controlData->length), out.controlData))
         return Lzx::Refused;
     out.contentLength = content->length;
     return Lzx::Enabled;
@@ -430,10 +368,10 @@ std::optional<std::uint64_t> lzxUncompressedLength(const LzxSettings& lzx, std::
 
 // Once chm_open has enabled LZX, chmlib trusts its settings and the place of
 // every compressed object: all of them are checked here.
-bool compressionIsSound(int fd, std::uint64_t dataOffset, const std::vector<Entry>& entries)
+bool compressionIsSound(const ChmByteReader& read, std::uint64_t dataOffset, const std::vector<Entry>& entries)
 {
     LzxSettings lzx;
-    switch (readLzxSettings(fd, dataOffset, entries, lzx)) {
+    switch (readLzxSettings(read, dataOffset, entries, lzx)) {
     case Lzx::Disabled:
         return true;
     case Lzx::Refused:
@@ -444,18 +382,17 @@ bool compressionIsSound(int fd, std::uint64_t dataOffset, const std::vector<Entr
     const std::optional<std::uint32_t> windowSize = lzxWindowSize(lzx.controlData);
     const std::optional<std::uint64_t> length = windowSize ? lzxUncompressedLength(lzx, *windowSize) : std::nullopt;
     return length && std::all_of(entries.begin(), entries.end(), [&](const Entry& e) {
-               return e.space != CHM_COMPRESSED || (e.start <= *length && e.length <= *length - e.start);
+               return e.space != kChmCompressedSection || (e.start <= *length && e.length <= *length - e.start);
            });
 }
 
-// Everything chmlib will trust, read from the descriptor it will be handed:
-// 1. the ITSF header gives the directory and the data offset, both inside the file;
-// 2. the directory passes DirectoryCheck;
-// 3. the compression settings pass compressionIsSound.
-bool structureIsSound(int fd, std::uint64_t fileSize)
+} // namespace
+
+// 1. the header, 2. DirectoryCheck, 3. compressionIsSound.
+bool chmStructureIsSound(std::uint64_t fileSize, const ChmByteReader& read)
 {
     std::string header;
-    if (fileSize < kItsfV3Length || !readAt(fd, 0, kItsfV3Length, header))
+    if (fileSize < kItsfV3Length || !read(0, kItsfV3Length, header))
         return false;
     const auto* h = reinterpret_cast<const unsigned char*>(header.data());
     const std::uint32_t version = le32(h + 4);
@@ -472,180 +409,39 @@ bool structureIsSound(int fd, std::uint64_t fileSize)
         return false;
 
     std::string dir;
-    if (!readAt(fd, dirOffset, std::size_t(dirLength), dir))
+    if (!read(dirOffset, std::size_t(dirLength), dir))
         return false;
     DirectoryCheck check(dir, dataOffset, fileSize);
-    return check.run() && compressionIsSound(fd, dataOffset, check.entries());
+    return check.run() && compressionIsSound(read, dataOffset, check.entries());
 }
 
-std::optional<std::string> readObject(chmFile* file, const char* path)
+
+bool chmStructureIsSound(std::string_view file)
 {
-    const ChmFunctions& chm = *chmlib();
-    chmUnitInfo info{};
-    if (chm.resolveObject(file, path, &info) != CHM_RESOLVE_SUCCESS ||
-        info.length > ChmFile::kMaxObjectSize)
-        return std::nullopt;
-    std::string bytes(std::size_t(info.length), '\0');
-    if (info.length != 0 &&
-        chm.retrieveObject(file, &info, reinterpret_cast<unsigned char*>(bytes.data()), 0,
-                            LONGINT64(info.length)) != LONGINT64(info.length))
-        return std::nullopt;
-    return bytes;
-}
-
-int collectPath(chmFile*, chmUnitInfo* info, void* context)
-{
-    // A damaged entry can have no name, or a folder's name with a file's flags.
-    const std::string_view path(info->path);
-    if (!path.empty() && path.back() != '/')
-        static_cast<std::vector<std::string>*>(context)->emplace_back(path);
-    return CHM_ENUMERATOR_CONTINUE;
-}
-
-std::string internalPath(std::string_view path)
-{
-    std::string p(path);
-    if (p.empty() || (p[0] != '/' && p.rfind("::", 0) != 0))
-        p.insert(p.begin(), '/');
-    return p;
-}
-
-bool endsWithNoCase(std::string_view s, std::string_view suffix)
-{
-    return s.size() >= suffix.size() &&
-           strncasecmp(s.data() + s.size() - suffix.size(), suffix.data(), suffix.size()) == 0;
-}
-
-} // namespace
-
-void ChmFile::Closer::operator()(chmFile* file) const noexcept
-{
-    chmlib()->close(file);
-}
-
-ChmFile::ChmFile() noexcept = default;
-ChmFile::ChmFile(ChmFile&& other) noexcept = default;
-ChmFile& ChmFile::operator=(ChmFile&& other) noexcept = default;
-ChmFile::~ChmFile() = default;
-
-ChmFile::ChmFile(const std::string& path)
-{
-    // Opening without blocking: a named pipe or a device at the path must not
-    // hold the caller. Only a regular file is read at all.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st {};
-    if (fd.get() < 0) {
-        m_failure = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? Failure::Missing
-                                                                                 : Failure::Unreadable;
-        return;
-    }
-    if (::fstat(fd.get(), &st) != 0) {
-        m_failure = Failure::Unreadable;
-        return;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        m_failure = Failure::NotAFile;
-        return;
-    }
-    m_failure = Failure::Damaged;
-    if (!structureIsSound(fd.get(), std::uint64_t(st.st_size)))
-        return;
-    // Without chmlib a sound file still cannot be read.
-    const ChmFunctions* chm = chmlib();
-    if (chm == nullptr) {
-        m_failure = Failure::NoLibrary;
-        return;
-    }
-    // chmlib opens a path of its own: the descriptor's, so that it reads the
-    // very file checked above even if the path is replaced meanwhile. Without
-    // /proc, the path itself, if it still names that file.
-    const std::string checked = "/proc/self/fd/" + std::to_string(fd.get());
-    std::unique_ptr<chmFile, Closer> file(chm->open(checked.c_str()));
-    struct stat now {};
-    if (!file && ::stat(checked.c_str(), &now) != 0 && ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
-        now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-        file.reset(chm->open(path.c_str()));
-    if (!file)
-        return;
-    std::vector<std::string> objects;
-    constexpr int kAllFiles =
-        CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_META | CHM_ENUMERATE_SPECIAL | CHM_ENUMERATE_FILES;
-    if (!chm->enumerate(file.get(), kAllFiles, collectPath, &objects))
-        return;
-    m_file = std::move(file);
-    m_objects = std::move(objects);
-    m_failure = Failure::None;
-}
-
-const std::string* ChmFile::find(std::string_view path) const
-{
-    const std::string p = internalPath(path);
-    const auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const std::string& o) {
-        return strcasecmp(o.c_str(), p.c_str()) == 0;
+    return chmStructureIsSound(file.size(), [file](std::uint64_t offset, std::size_t length, std::string& out) {
+        if (offset > file.size() || length > file.size() - offset)
+            return false;
+        out.assign(file.substr(std::size_t(offset), length));
+        return true;
     });
-    return it == m_objects.end() ? nullptr : &*it;
 }
 
-bool ChmFile::contains(std::string_view path) const
+std::optional<std::string> chmContextTopic(std::string_view ivb, std::string_view strings, HelpContext context)
 {
-    return find(path) != nullptr;
-}
-
-std::optional<std::string> ChmFile::read(std::string_view path) const
-{
-    const std::string* stored = find(path);
-    if (!stored)
+    if (ivb.size() < 4)
         return std::nullopt;
-    return readObject(m_file.get(), stored->c_str());
-}
-
-std::optional<std::uint64_t> ChmFile::size(std::string_view path) const
-{
-    const std::string* stored = find(path);
-    chmUnitInfo info{};
-    if (!stored || chmlib()->resolveObject(m_file.get(), stored->c_str(), &info) != CHM_RESOLVE_SUCCESS)
-        return std::nullopt;
-    return info.length;
-}
-
-// /#IVB: a 32-bit byte length, then pairs of 32-bit (context, offset into
-// /#STRINGS), all little-endian. /#STRINGS: NUL-terminated topic names.
-// Compilers store the name as the topic's path at compile time (possibly
-// absolute, possibly with "\"), so the longest "/" suffix that names a stored
-// file is the topic.
-std::optional<std::string> ChmFile::resolveContext(std::uint32_t context) const
-{
-    const auto ivb = read("/#IVB");
-    const auto strings = read("/#STRINGS");
-    if (!ivb || !strings || ivb->size() < 4)
-        return std::nullopt;
-    const auto* p = reinterpret_cast<const unsigned char*>(ivb->data());
+    const auto* p = reinterpret_cast<const unsigned char*>(ivb.data());
     const std::uint32_t length = le32(p);
-    if (length > ivb->size() - 4)
+    if (length > ivb.size() - 4)
         return std::nullopt;
     for (std::size_t i = 0; i + 8 <= length; i += 8) {
         if (le32(p + 4 + i) != context)
             continue;
         const std::uint32_t offset = le32(p + 8 + i);
-        const std::size_t nul = offset < strings->size() ? strings->find('\0', offset) : std::string::npos;
-        if (nul == std::string::npos)
+        const std::size_t nul = offset < strings.size() ? strings.find('\0', offset) : std::string_view::npos;
+        if (nul == std::string_view::npos)
             return std::nullopt;
-        std::string name = internalPath(std::string_view(*strings).substr(offset, nul - offset));
-        std::replace(name.begin(), name.end(), '\\', '/');
-        for (std::size_t slash = 0; slash != std::string::npos; slash = name.find('/', slash + 1)) {
-            if (const std::string* stored = find(std::string_view(name).substr(slash)))
-                return *stored;
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> ChmFile::contentsPath() const
-{
-    for (const std::string& o : m_objects) {
-        if (o.size() > 1 && o[0] == '/' && o[1] != '#' && o[1] != '$' && endsWithNoCase(o, ".hhc"))
-            return o;
+        return std::string(strings.substr(offset, nul - offset));
     }
     return std::nullopt;
 }

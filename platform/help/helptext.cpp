@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Help page decoding (the meta charset chooses between UTF-8 and Windows-1252) and the nesting scan of a page.
-#include "platform/helptext.h"
+#include "platform/help/helptext.h"
 
 #include <QRegularExpression>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The help viewer's browser: pages, style sheets and pictures read from the CHM file.
-#include "platform/chmbrowser.h"
+#include "platform/help/chmbrowser.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
 #include <QTextObjectInterface>
 
-#include "platform/chmfile.h"
-#include "platform/helptext.h"
+#include "platform/help/chmfile.h"
+#include "platform/help/helptext.h"
 
 QString chmInternalPath(const QUrl& url)
 {

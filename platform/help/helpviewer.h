@@ -2,8 +2,9 @@
 // The help viewer behind HtmlHelpA: CHM topics shown in a Qt window.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "platform/help/helpcontext.h"
 
 class QByteArray;
 class QWidget;
@@ -21,16 +22,16 @@ class WebPageOpener;
 // compositor puts it. A missing, damaged or special file and an unmapped
 // number are answered by the viewer's own French message in that window;
 // nothing else changes. Escape and Ctrl+W close it; the application frees it
-// as it quits.
-QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, std::uint32_t context) noexcept;
-
-// The opener that web links of the help pages (http, https, mailto) go through; main gives
-// the desktop's. With none, such links are not followed. opener must outlive the viewers.
-void setHelpWebPageOpener(WebPageOpener* opener) noexcept;
+// as it quits. The web links of the pages (http, https, mailto) go through
+// webPages, which must outlive the window; with none they are not followed.
+// A reused window takes the webPages of the latest call.
+QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, HelpContext context,
+                       WebPageOpener* webPages) noexcept;
 
 // The system's entry point, as the calculator calls it. HH_HELP_CONTEXT is
-// the one command there is: show the topic mapped to the context number given
-// as data, a 32-bit number (a larger one maps no topic). file is a path in the
-// local 8-bit encoding.
+// the one command there is: show the topic mapped to context. file is a path
+// in the local 8-bit encoding. Unlike the system's, it is given where web
+// links go: the opener of the calculator's services.
 enum HtmlHelpCommand : unsigned { HH_HELP_CONTEXT = 0x000F };
-QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand command, std::uintptr_t data) noexcept;
+QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand command, HelpContext context,
+                   WebPageOpener* webPages) noexcept;

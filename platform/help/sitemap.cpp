@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The sitemap parser of the help viewer: one pass over the tags, no deeper than kMaxSitemapDepth.
-#include "platform/sitemap.h"
+#include "platform/help/sitemap.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The help viewer: a window with the contents of a CHM file and a browser fed from it.
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -21,14 +21,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <limits>
 #include <mutex>
 
-#include "platform/chmbrowser.h"
-#include "platform/chmfile.h"
-#include "platform/helptext.h"
-#include "platform/sitemap.h"
+#include "platform/help/chmbrowser.h"
+#include "platform/help/chmfile.h"
+#include "platform/help/helptext.h"
+#include "platform/help/sitemap.h"
 #include "platform/webpage.h"
 #include "platform/windowplacement.h"
 #include "platform/x11/transientfor.h"
@@ -42,8 +40,6 @@ constexpr QSize kSize(900, 620);
 // of a topic. Where no side of the window it opens beside has room for it,
 // it covers as little of that window as it can.
 constexpr QSize kMinimumSize(600, 440);
-
-WebPageOpener* webPages = nullptr;
 
 // What an entry of the contents holds beside its title.
 constexpr int kPageRole = Qt::UserRole;
@@ -95,9 +91,9 @@ public:
     HelpViewer(QWidget* owner, QByteArray file);
 
     // Re-reads the file and shows the topic of context, or the reason why not.
-    void showContext(std::uint32_t context);
-    // Re-reads the file and says that the context number, as given, maps no topic of it.
-    void showUnmapped(const QString& number);
+    void showContext(HelpContext context);
+    // Where the pages' web links go; null for nowhere.
+    void setWebPages(WebPageOpener* webPages) { m_webPages = webPages; }
     // Whether another client destroyed the window.
     bool windowLost() const { return m_loss.lost(); }
 
@@ -107,7 +103,7 @@ private:
     void connectNavigation();
     // False, with the viewer's message shown, when the file cannot be used.
     bool openFile();
-    QString unmappedMessage(const QString& number) const;
+    QString unmappedMessage(HelpContext context) const;
     void showMessage(const QString& text);
     void fillContents();
     void follow(const QUrl& url);
@@ -118,6 +114,7 @@ private:
     ChmFile m_chm;
     QListWidget* m_contents;
     ChmBrowser* m_browser;
+    WebPageOpener* m_webPages = nullptr;
     x11::WindowLossWatch m_loss{this};
 };
 
@@ -225,13 +222,13 @@ bool HelpViewer::openFile()
     return false;
 }
 
-void HelpViewer::showContext(std::uint32_t context)
+void HelpViewer::showContext(HelpContext context)
 {
     if (!openFile())
         return;
     const auto topic = m_chm.resolveContext(context);
     if (!topic)
-        return showMessage(unmappedMessage(QString::number(context)));
+        return showMessage(unmappedMessage(context));
     fillContents();
     const QUrl url(QString::fromStdString(*topic));
     if (m_browser->source() == url)
@@ -240,15 +237,10 @@ void HelpViewer::showContext(std::uint32_t context)
         m_browser->setSource(url);
 }
 
-void HelpViewer::showUnmapped(const QString& number)
+QString HelpViewer::unmappedMessage(HelpContext context) const
 {
-    if (openFile())
-        showMessage(unmappedMessage(number));
-}
-
-QString HelpViewer::unmappedMessage(const QString& number) const
-{
-    return QStringLiteral("La rubrique d'aide numéro %1 n'existe pas dans le fichier « %2 ».").arg(number, m_shownFile);
+    return QStringLiteral("La rubrique d'aide numéro %1 n'existe pas dans le fichier « %2 ».")
+        .arg(QString::number(context), m_shownFile);
 }
 
 void HelpViewer::showMessage(const QString& text)
@@ -287,8 +279,8 @@ void HelpViewer::follow(const QUrl& url)
         return;
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http" || scheme == u"https" || scheme == u"mailto") {
-        if (webPages)
-            webPages->open(url);
+        if (m_webPages)
+            m_webPages->open(url);
         return;
     }
     if (!scheme.isEmpty())
@@ -371,8 +363,10 @@ QByteArray absolutePath(const QByteArray& file)
     return QByteArray::fromStdString((failed ? std::filesystem::path(file.toStdString()) : path).lexically_normal());
 }
 
-// The viewer of file, made or reused, re-owned, set by show and brought forward.
-QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<void(HelpViewer&)>& show) noexcept
+} // namespace
+
+// The viewer of file, made or reused, re-owned, set to the topic and brought forward.
+QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, HelpContext context, WebPageOpener* webPages) noexcept
 {
     const QByteArray path = absolutePath(file);
     QPointer<HelpViewer>& viewer = viewers()[path];
@@ -386,7 +380,8 @@ QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<
         viewer->setParent(owner, viewer->windowFlags());
         viewer->setGeometry(geometry);
     }
-    show(*viewer);
+    viewer->setWebPages(webPages);
+    viewer->showContext(context);
     if (!onScreen && programPlacesWindows())
         placeWindowBeside(viewer, referenceWindow(owner), kSize, kMinimumSize);
     else if (!onScreen)
@@ -399,22 +394,10 @@ QWidget* openViewer(QWidget* owner, const QByteArray& file, const std::function<
     return viewer;
 }
 
-} // namespace
-
-QWidget* showHelpTopic(QWidget* owner, const QByteArray& file, std::uint32_t context) noexcept
+QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, HelpContext context,
+                   WebPageOpener* webPages) noexcept
 {
-    return openViewer(owner, file, [context](HelpViewer& viewer) { viewer.showContext(context); });
-}
-
-void setHelpWebPageOpener(WebPageOpener* opener) noexcept { webPages = opener; }
-
-// The one place where the system's pointer-sized data becomes our 32-bit context.
-QWidget* HtmlHelpA(QWidget* owner, const std::string& file, HtmlHelpCommand, std::uintptr_t data) noexcept
-{
-    const QByteArray path = QByteArray::fromStdString(file);
-    if (data > std::numeric_limits<std::uint32_t>::max())
-        return openViewer(owner, path, [data](HelpViewer& viewer) { viewer.showUnmapped(QString::number(data)); });
-    return showHelpTopic(owner, path, std::uint32_t(data));
+    return showHelpTopic(owner, QByteArray::fromStdString(file), context, webPages);
 }
 
 #include "helpviewer.moc"
