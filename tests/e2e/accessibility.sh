@@ -11,18 +11,10 @@
 set -euo pipefail
 bin=$1
 here=$(dirname "$0")
-tmp=$(mktemp -d)
-cleanup() {
-    kill "${pid:-}" 2>/dev/null || true
-    atspi_stop "$tmp"
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null || true; exit 1; }
-source "$(dirname "$0")/windows.sh"
-source "$(dirname "$0")/../support/atspi.sh"
+source "$here/windows.sh"
+source "$here/../support/atspi.sh"
 
-atspi_bus "$tmp"
+atspi_session
 atspi_program "$bin"
 
 /usr/bin/python3 "$here/accessibility.py" || fail "the accessibility tree"

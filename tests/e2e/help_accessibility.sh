@@ -7,18 +7,10 @@
 set -euo pipefail
 bin=$1
 here=$(dirname "$0")
-tmp=$(mktemp -d)
-cleanup() {
-    kill "${pid:-}" 2>/dev/null || true
-    atspi_stop "$tmp"
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null || true; exit 1; }
 source "$here/windows.sh"
-source "$(dirname "$0")/../support/atspi.sh"
+source "$here/../support/atspi.sh"
 
-atspi_bus "$tmp"
+atspi_session
 atspi_program "$bin"
 xdotool key F1
 wait_window "Aide de Calc Velmo" >/dev/null

@@ -1,11 +1,20 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the test scripts that read the real program over AT-SPI, after windows.sh.
 #
+# atspi_session: $tmp, a folder removed at exit with the program ($pid) and both buses ended;
+#   fail, which shows the program's output; then atspi_bus "$tmp".
 # atspi_bus DIR: a private session bus (exported in DBUS_SESSION_BUS_ADDRESS) and the AT-SPI
 #   bus launcher on it, awaited; DIR keeps the bus's address and pid.
 # atspi_stop DIR: ends both.
 # atspi_program BIN: the program in BIN started with accessibility on, in French, its output
 #   in $tmp/log, as $pid, with its window as $win, activated.
+
+atspi_session() {
+    tmp=$(mktemp -d)
+    trap 'kill "${pid:-}" 2>/dev/null || true; atspi_stop "$tmp"; rm -rf "$tmp"' EXIT
+    fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null || true; exit 1; }
+    atspi_bus "$tmp"
+}
 
 atspi_bus() {
     dbus-daemon --session --fork --print-address=1 --print-pid=3 >"$1/bus.address" 3>"$1/bus.pid" \
