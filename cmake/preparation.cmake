@@ -7,7 +7,8 @@
 # What the first frame at 1x draws is stored as it is, drawn from the executable's own pages
 # with nothing unpacked. Everything else (the skin and faces of the other screen factors, the
 # about box's pictures, the window icon, set after the first frame) is stored compressed with
-# zstd and unpacked when first needed: the package stays the size of its peers'.
+# zstd and unpacked when first needed: the package stays the size of its peers'. The pictures
+# among those are laid out as runs first, so that what zstd unpacks is a fraction of the pixels.
 #
 # The resource data reaches the program as object files that rcc fills in itself (its two-pass
 # mode), never as C++ source of the data: a megabyte of pixels written as C++ is five of text
@@ -38,14 +39,20 @@ function(velmo_resource resource file storage)
 endfunction()
 
 # velmo_prepared_picture(<resource path> <picture> [EDGE <coverage>] DRAWN|PACKED): the
-# picture laid out for drawing (with the edge coverage as its alpha), in the resources.
+# picture laid out for drawing (with the edge coverage as its alpha), in the resources. A
+# PACKED picture is laid out as runs (platform/preparedpicture.h) before rcc compresses it:
+# smaller once compressed, and unpacked with fills instead of decompressing every pixel.
 function(velmo_prepared_picture resource picture)
   cmake_parse_arguments(arg "" "EDGE" "" ${ARGN})
   set(output ${VELMO_PREPARED_DIR}/${resource})
   get_filename_component(folder ${output} DIRECTORY)
+  set(layout)
+  if(arg_UNPARSED_ARGUMENTS STREQUAL "PACKED")
+    set(layout --runs)
+  endif()
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND velmo_picture_prepare ${picture} ${arg_EDGE} ${output}
+    COMMAND velmo_picture_prepare ${layout} ${picture} ${arg_EDGE} ${output}
     DEPENDS velmo_picture_prepare ${picture} ${arg_EDGE}
     COMMENT "Laying out ${resource} for drawing" VERBATIM)
   velmo_resource(${resource} ${output} ${arg_UNPARSED_ARGUMENTS})

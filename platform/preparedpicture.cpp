@@ -11,8 +11,11 @@
 #include <QStyleOption>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace preparedpicture {
 
@@ -28,6 +31,14 @@ constexpr quint32 kBitFields = 3;          // BI_BITFIELDS
 // The masks of QImage's 32-bit pixels read as little-endian words: 0xAARRGGBB.
 constexpr quint32 kMasks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
 constexpr quint32 kWindowsColourSpace = 0x57696E20;  // 'Win ': LCS_WINDOWS_COLOR_SPACE
+
+// The run layout.
+constexpr char kRunMagic[4] = {'V', 'R', 'U', 'N'};
+constexpr qsizetype kRunHeaderSize = 20;
+constexpr int kRunKindShift = 14;
+constexpr quint16 kRunLengthMask = (1u << kRunKindShift) - 1;
+constexpr int kMinFill = 3;  // a shorter repeat costs a literal no more than its own run
+enum RunKind : quint16 { kLiteral = 0, kFill = 1, kClear = 2 };
 
 void put16(QByteArray& out, quint16 v)
 {
@@ -85,8 +96,111 @@ QByteArray layOut(const QImage& picture)
     return out;
 }
 
+QByteArray layOutRuns(const QImage& picture)
+{
+    const bool alpha = picture.hasAlphaChannel();
+    QImage image = picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // The pixels as one sequence, the opaque ones with their fourth byte 255 as in the DIB layout.
+    std::vector<quint32> pixels;
+    pixels.reserve(std::size_t(image.width()) * std::size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            pixels.push_back(alpha ? row[x] : 0xFF000000u | row[x]);
+    }
+    QByteArray heads, values;
+    const auto run = [&](RunKind kind, std::size_t length) { put16(heads, quint16(kind << kRunKindShift | length)); };
+    std::size_t literalStart = 0, i = 0;
+    const auto endLiteral = [&] {
+        for (std::size_t at = literalStart; at < i; at += kRunLengthMask)
+            run(kLiteral, std::min<std::size_t>(kRunLengthMask, i - at));
+    };
+    for (const std::size_t n = pixels.size(); i < n;) {
+        std::size_t end = i + 1;
+        while (end < n && end - i < kRunLengthMask && pixels[end] == pixels[i])
+            ++end;
+        const bool clear = alpha && pixels[i] == 0;
+        if (!clear && end - i < kMinFill) {
+            for (; i < end; ++i)
+                put32(values, pixels[i]);
+            continue;
+        }
+        endLiteral();
+        run(clear ? kClear : kFill, end - i);
+        if (!clear)
+            put32(values, pixels[i]);
+        i = literalStart = end;
+    }
+    endLiteral();
+
+    QByteArray out(kRunMagic, sizeof kRunMagic);
+    put32(out, quint32(image.width()));
+    put32(out, quint32(image.height()));
+    put32(out, alpha ? 1 : 0);
+    put32(out, quint32(heads.size() / 2));
+    return out + heads + values;
+}
+
+namespace {
+
+void freePixels(void* pixels) { std::free(pixels); }
+
+// The picture of data in the run layout, unpacked; a null image for data that is not.
+QImage readRuns(QByteArrayView data)
+{
+    if (data.size() < kRunHeaderSize || std::memcmp(data.data(), kRunMagic, sizeof kRunMagic) != 0)
+        return {};
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(data.data() + at); };
+    const quint32 width = u32(4), height = u32(8), format = u32(12), runs = u32(16);
+    if (width == 0 || width > 32767 || height == 0 || height > 32767 || format > 1 ||
+        runs > quint32((data.size() - kRunHeaderSize) / 2))
+        return {};
+    const bool alpha = format == 1;
+    const std::size_t total = std::size_t(width) * height;
+    const char* head = data.data() + kRunHeaderSize;
+    const char* value = head + 2 * qsizetype(runs);
+    const char* const end = data.data() + data.size();
+    // Zeroed by the system: the clear runs are never written, and their pages never touched
+    // where a whole page is clear.
+    auto* pixels = static_cast<quint32*>(std::calloc(total, sizeof(quint32)));
+    if (!pixels)
+        return {};
+    std::size_t at = 0;
+    for (quint32 r = 0; r < runs; ++r, head += 2) {
+        const quint16 word = qFromLittleEndian<quint16>(head);
+        const std::size_t length = word & kRunLengthMask;
+        const quint16 kind = word >> kRunKindShift;
+        if (length == 0 || length > total - at)
+            break;
+        if (kind == kLiteral) {
+            if (std::size_t(end - value) / 4 < length)
+                break;
+            std::memcpy(pixels + at, value, length * 4);
+            value += length * 4;
+        } else if (kind == kFill) {
+            if (end - value < 4)
+                break;
+            std::fill_n(pixels + at, length, qFromLittleEndian<quint32>(value));
+            value += 4;
+        } else if (kind != kClear || !alpha) {
+            break;
+        }
+        at += length;
+    }
+    if (at != total || head != data.data() + kRunHeaderSize + 2 * qsizetype(runs) || value != end) {
+        std::free(pixels);
+        return {};
+    }
+    return QImage(reinterpret_cast<uchar*>(pixels), int(width), int(height), qsizetype(width) * 4,
+                  alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32, freePixels, pixels);
+}
+
+} // namespace
+
 QImage read(QByteArrayView data)
 {
+    if (data.size() >= kRunHeaderSize && std::memcmp(data.data(), kRunMagic, sizeof kRunMagic) == 0)
+        return readRuns(data);
     if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
         return {};
     const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(data.data() + at); };
@@ -127,8 +241,11 @@ QImage fromResource(const QString& path)
         return {};
     if (resource.compressionAlgorithm() == QResource::NoCompression)
         return read(QByteArrayView(resource.data(), resource.size()));
+    const QByteArray unpacked = resource.uncompressedData();
+    if (unpacked.startsWith(QByteArrayView(kRunMagic, sizeof kRunMagic)))
+        return readRuns(unpacked);
     // Unpacked on first need into memory the image keeps, and frees with its last copy.
-    auto* data = new QByteArray(resource.uncompressedData());
+    auto* data = new QByteArray(unpacked);
     const QImage over = read(*data);
     if (over.isNull() || over.constBits() < reinterpret_cast<const uchar*>(data->constData()) ||
         over.constBits() >= reinterpret_cast<const uchar*>(data->constData() + data->size())) {
@@ -136,7 +253,7 @@ QImage fromResource(const QString& path)
         return over;
     }
     return QImage(over.constBits(), over.width(), over.height(), over.bytesPerLine(), over.format(),
-                  [](void* unpacked) { delete static_cast<QByteArray*>(unpacked); }, data);
+                  [](void* owned) { delete static_cast<QByteArray*>(owned); }, data);
 }
 
 namespace {

@@ -20,13 +20,26 @@ namespace preparedpicture {
 // The file of image in that layout; opaque when image has no alpha channel.
 QByteArray layOut(const QImage& image);
 
-// The picture data holds, over the data itself where its rows are aligned for QImage, a copy
-// otherwise; a null image for data of any other layout. Nothing is read past the data.
+// The run layout, for a picture stored compressed: the same pixels, in the same formats, as runs
+// of the pixel sequence (rows one after the other): a clear run (transparent pixels, the value
+// 0, only in a picture with alpha), a fill run (one pixel repeated) or a literal run (pixels as
+// they are). Unpacking costs a fill per run, and clear pixels cost nothing (the picture is
+// unpacked into zeroed memory the system gives untouched); the file, compressed again, is smaller
+// than the packed DIB and unpacks with a fraction of the decompression work (the skin is mostly
+// flat, and half of it lies outside the window's outline).
+//   "VRUN", then little-endian 32-bit width, height, format (0 opaque, 1 alpha) and run count;
+//   then a 16-bit head per run: its kind in the top two bits (0 literal, 1 fill, 2 clear), its
+//   length (1 to 16383 pixels) below; then the pixels of the fill and literal runs in order.
+QByteArray layOutRuns(const QImage& image);
+
+// The picture data holds: for the DIB layout, over the data itself where its rows are aligned
+// for QImage, a copy otherwise; for the run layout, unpacked into memory the image owns; a null
+// image for data of any other layout. Nothing is read past the data.
 QImage read(QByteArrayView data);
 
 // The picture of the resource at path, over the resource's data (or, for a resource stored
-// compressed, over its data unpacked, which the image owns); a null image when the resource
-// is missing or not a prepared picture.
+// compressed or in the run layout, unpacked into memory the image owns); a null image when the
+// resource is missing or not a prepared picture.
 QImage fromResource(const QString& path);
 
 // An icon over the prepared pictures at paths, smallest first (sizes of one picture, or its

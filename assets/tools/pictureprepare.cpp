@@ -4,12 +4,15 @@
 // takes the coverage's alpha: where the coverage is opaque (the outline) the pixel is the
 // picture's; elsewhere it is the coverage's own, premultiplied (nothing outside the shape).
 //
-// Usage: velmo_picture_prepare <picture> [<edge coverage>] <output .bmp>
+// With --runs, the picture is written in the run layout instead, for a picture stored compressed.
+//
+// Usage: velmo_picture_prepare [--runs] <picture> [<edge coverage>] <output .bmp>
 #include <QFile>
 #include <QImage>
 #include <QRgb>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/preparedpicture.h"
 
@@ -34,8 +37,13 @@ QImage withEdge(const QImage& picture, const QImage& edge)
 
 int main(int argc, char** argv)
 {
+    const bool runs = argc > 1 && std::strcmp(argv[1], "--runs") == 0;
+    if (runs) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <picture> [<edge coverage>] <output .bmp>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs] <picture> [<edge coverage>] <output .bmp>\n", argv[0]);
         return 2;
     }
     QImage image(QString::fromLocal8Bit(argv[1]));
@@ -52,7 +60,7 @@ int main(int argc, char** argv)
         image = withEdge(image, edge);
     }
     const char* output = argv[argc - 1];
-    const QByteArray out = preparedpicture::layOut(image);
+    const QByteArray out = runs ? preparedpicture::layOutRuns(image) : preparedpicture::layOut(image);
     QFile file(QString::fromLocal8Bit(output));
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) {
         std::fprintf(stderr, "cannot write %s\n", output);
