@@ -11,9 +11,15 @@
 #include <QStyleOption>
 #include <QtEndian>
 
+#include <lz4.h>
+#include <lz4hc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -39,6 +45,18 @@ constexpr int kRunKindShift = 14;
 constexpr quint16 kRunLengthMask = (1u << kRunKindShift) - 1;
 constexpr int kMinFill = 3;  // a shorter repeat costs a literal no more than its own run
 enum RunKind : quint16 { kLiteral = 0, kFill = 1, kClear = 2 };
+
+// The packed layout.
+constexpr char kPackedMagic[4] = {'V', 'L', 'Z', '4'};
+constexpr qsizetype kPackedHeaderSize = 8;
+// The largest run layout a packed file may unpack to: runs of the largest picture, and more than
+// any picture of ours needs (the skin at 3x is 1.2 MB of runs).
+constexpr quint32 kLargestRuns = 64u << 20;
+
+bool startsWith(QByteArrayView data, const char (&magic)[4])
+{
+    return data.size() >= 4 && std::memcmp(data.data(), magic, 4) == 0;
+}
 
 void put16(QByteArray& out, quint16 v)
 {
@@ -141,6 +159,19 @@ QByteArray layOutRuns(const QImage& picture)
     return out + heads + values;
 }
 
+QByteArray layOutPacked(const QImage& image)
+{
+    const QByteArray runs = layOutRuns(image);
+    QByteArray out(kPackedMagic, sizeof kPackedMagic);
+    put32(out, quint32(runs.size()));
+    const qsizetype at = out.size();
+    out.resize(at + LZ4_compressBound(int(runs.size())));
+    const int packed = LZ4_compress_HC(runs.constData(), out.data() + at, int(runs.size()),
+                                       int(out.size() - at), LZ4HC_CLEVEL_MAX);
+    out.resize(packed > 0 ? at + packed : 0);
+    return out;
+}
+
 namespace {
 
 void freePixels(void* pixels) { std::free(pixels); }
@@ -148,7 +179,7 @@ void freePixels(void* pixels) { std::free(pixels); }
 // The picture of data in the run layout, unpacked; a null image for data that is not.
 QImage readRuns(QByteArrayView data)
 {
-    if (data.size() < kRunHeaderSize || std::memcmp(data.data(), kRunMagic, sizeof kRunMagic) != 0)
+    if (data.size() < kRunHeaderSize || !startsWith(data, kRunMagic))
         return {};
     const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(data.data() + at); };
     const quint32 width = u32(4), height = u32(8), format = u32(12), runs = u32(16);
@@ -195,12 +226,30 @@ QImage readRuns(QByteArrayView data)
                   alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32, freePixels, pixels);
 }
 
+// The picture of data in the packed layout, unpacked; a null image for data that is not.
+QImage readPacked(QByteArrayView data)
+{
+    if (data.size() < kPackedHeaderSize || data.size() - kPackedHeaderSize > std::numeric_limits<int>::max())
+        return {};
+    const quint32 size = qFromLittleEndian<quint32>(data.data() + 4);
+    if (size < kRunHeaderSize || size > kLargestRuns)
+        return {};
+    // The runs are unpacked into the pixels and let go.
+    std::unique_ptr<char[]> runs(new (std::nothrow) char[size]);
+    if (!runs || LZ4_decompress_safe(data.data() + kPackedHeaderSize, runs.get(),
+                                     int(data.size() - kPackedHeaderSize), int(size)) != int(size))
+        return {};
+    return readRuns(QByteArrayView(runs.get(), qsizetype(size)));
+}
+
 } // namespace
 
 QImage read(QByteArrayView data)
 {
-    if (data.size() >= kRunHeaderSize && std::memcmp(data.data(), kRunMagic, sizeof kRunMagic) == 0)
+    if (startsWith(data, kRunMagic))
         return readRuns(data);
+    if (startsWith(data, kPackedMagic))
+        return readPacked(data);
     if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
         return {};
     const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(data.data() + at); };
@@ -242,8 +291,8 @@ QImage fromResource(const QString& path)
     if (resource.compressionAlgorithm() == QResource::NoCompression)
         return read(QByteArrayView(resource.data(), resource.size()));
     const QByteArray unpacked = resource.uncompressedData();
-    if (unpacked.startsWith(QByteArrayView(kRunMagic, sizeof kRunMagic)))
-        return readRuns(unpacked);
+    if (startsWith(unpacked, kRunMagic) || startsWith(unpacked, kPackedMagic))
+        return read(unpacked);
     // Unpacked on first need into memory the image keeps, and frees with its last copy.
     auto* data = new QByteArray(unpacked);
     const QImage over = read(*data);

@@ -32,14 +32,21 @@ QByteArray layOut(const QImage& image);
 //   length (1 to 16383 pixels) below; then the pixels of the fill and literal runs in order.
 QByteArray layOutRuns(const QImage& image);
 
+// The packed layout, for a picture not drawn by the first frame at 1x: the run layout as one LZ4
+// block (liblz4's high-compression mode; unpacked at some GB/s, with no entropy decoding, where
+// zstd spends four times the instructions on the same runs).
+//   "VLZ4", then the little-endian 32-bit size of the run layout, then the block.
+QByteArray layOutPacked(const QImage& image);
+
 // The picture data holds: for the DIB layout, over the data itself where its rows are aligned
-// for QImage, a copy otherwise; for the run layout, unpacked into memory the image owns; a null
+// for QImage, a copy otherwise; for the run and packed layouts, unpacked into memory the image
+// owns; a null
 // image for data of any other layout. Nothing is read past the data.
 QImage read(QByteArrayView data);
 
 // The picture of the resource at path, over the resource's data (or, for a resource stored
-// compressed or in the run layout, unpacked into memory the image owns); a null image when the
-// resource is missing or not a prepared picture.
+// compressed or in the run or packed layout, unpacked into memory the image owns); a null image
+// when the resource is missing or not a prepared picture.
 QImage fromResource(const QString& path);
 
 // An icon over the prepared pictures at paths, smallest first (sizes of one picture, or its

@@ -4,9 +4,10 @@
 // takes the coverage's alpha: where the coverage is opaque (the outline) the pixel is the
 // picture's; elsewhere it is the coverage's own, premultiplied (nothing outside the shape).
 //
-// With --runs, the picture is written in the run layout instead, for a picture stored compressed.
+// With --packed, the picture is written in the packed layout instead, for a picture the first
+// frame at 1x does not draw.
 //
-// Usage: velmo_picture_prepare [--runs] <picture> [<edge coverage>] <output .bmp>
+// Usage: velmo_picture_prepare [--packed] <picture> [<edge coverage>] <output .bmp>
 #include <QFile>
 #include <QImage>
 #include <QRgb>
@@ -37,13 +38,13 @@ QImage withEdge(const QImage& picture, const QImage& edge)
 
 int main(int argc, char** argv)
 {
-    const bool runs = argc > 1 && std::strcmp(argv[1], "--runs") == 0;
-    if (runs) {
+    const bool packed = argc > 1 && std::strcmp(argv[1], "--packed") == 0;
+    if (packed) {
         --argc;
         ++argv;
     }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s [--runs] <picture> [<edge coverage>] <output .bmp>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--packed] <picture> [<edge coverage>] <output .bmp>\n", argv[0]);
         return 2;
     }
     QImage image(QString::fromLocal8Bit(argv[1]));
@@ -60,9 +61,9 @@ int main(int argc, char** argv)
         image = withEdge(image, edge);
     }
     const char* output = argv[argc - 1];
-    const QByteArray out = runs ? preparedpicture::layOutRuns(image) : preparedpicture::layOut(image);
+    const QByteArray out = packed ? preparedpicture::layOutPacked(image) : preparedpicture::layOut(image);
     QFile file(QString::fromLocal8Bit(output));
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) {
+    if (out.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) {
         std::fprintf(stderr, "cannot write %s\n", output);
         return 1;
     }
