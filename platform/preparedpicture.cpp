@@ -23,6 +23,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/picturefactor.h"
+
 namespace preparedpicture {
 
 namespace {
@@ -379,27 +381,15 @@ private:
         return *picture.size;
     }
 
-    // The largest picture, or none.
-    const Picture* largest() const
-    {
-        const Picture* found = nullptr;
-        for (const Picture& picture : m_pictures) {
-            const QSize s = sizeOf(picture);
-            if (!s.isEmpty() && (!found || s.width() * s.height() > sizeOf(*found).width() * sizeOf(*found).height()))
-                found = &picture;
-        }
-        return found;
-    }
-
     // The first picture, in the order given (smallest first), that covers size; or the largest.
     const Picture* pictureFor(const QSize& size) const
     {
-        for (const Picture& picture : m_pictures) {
-            const QSize s = sizeOf(picture);
-            if (!s.isEmpty() && s.width() >= size.width() && s.height() >= size.height())
-                return &picture;
-        }
-        return largest();
+        return picturefactor::variantFor(
+            m_pictures, [](const Picture& picture) { return !sizeOf(picture).isEmpty(); },
+            [&](const Picture& picture) {
+                const QSize s = sizeOf(picture);
+                return s.width() >= size.width() && s.height() >= size.height();
+            });
     }
 
     QList<Picture> m_pictures;

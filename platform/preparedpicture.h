@@ -50,8 +50,9 @@ QImage read(QByteArrayView data);
 QImage fromResource(const QString& path);
 
 // An icon over the prepared pictures at paths, smallest first (sizes of one picture, or its
-// variants for denser screens): a pixmap is made from the first picture at least as large as
-// asked (or the largest, scaled down) only when one is asked for, and none is kept.
+// variants for denser screens): a pixmap is made from the picture picturefactor::variantFor
+// picks (the first at least as large as asked, or the largest, scaled down) only when one is
+// asked for, and none is kept.
 QIcon icon(const QStringList& paths);
 
 } // namespace preparedpicture

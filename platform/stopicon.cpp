@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "platform/picturefactor.h"
+
 namespace {
 
 // The bitmap's geometry, in its 32 pixels: a disc of diameter 30 at (0, 0),
@@ -48,8 +50,9 @@ void showStopIcon(QMessageBox* box)
     // size (the bitmap's 32 pixels as logical pixels, whatever the style's
     // metric): only the label's picture is replaced.
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    // The toolkit's bitmap is drawn for 1x.
     const qreal ratio = box->devicePixelRatio();
-    if (box->icon() != QMessageBox::Critical || !label || ratio == 1.0)
+    if (box->icon() != QMessageBox::Critical || !label || picturefactor::drawnAsPrepared(1.0, ratio))
         return;
     const int size = qRound(label->pixmap().deviceIndependentSize().width());
     if (size <= 0)

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/picturefactor.h"
 #include "platform/preparedpicture.h"
 #include "platform/systemmove.h"
 #include "platform/windowregion.h"
@@ -38,19 +39,14 @@ QString variantFile(const QString& resourcePath, qreal factor)
     return file;
 }
 
-// The variant drawn at ratio and its own ratio.
+// The variant drawn at ratio and its own ratio; the picture at 1x is always held.
 std::pair<QString, qreal> variantFor(const QString& resourcePath, qreal ratio)
 {
-    std::pair<QString, qreal> chosen{resourcePath, 1.0};
-    for (qreal factor : TCoolForm::kPictureRatios) {
-        QString file = variantFile(resourcePath, factor);
-        if (factor != 1.0 && !QFileInfo::exists(file))
-            continue;
-        chosen = {std::move(file), factor};
-        if (factor >= ratio)
-            break;
-    }
-    return chosen;
+    const double* factor = picturefactor::variantFor(
+        screenfactors::kFactors,
+        [&](double f) { return f == 1.0 || QFileInfo::exists(variantFile(resourcePath, f)); },
+        [&](double f) { return f >= ratio; });
+    return {variantFile(resourcePath, *factor), *factor};
 }
 
 } // namespace
