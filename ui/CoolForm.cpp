@@ -154,8 +154,19 @@ void TCoolForm::paintEvent(QPaintEvent*)
         return;
     }
     const QImage shown = sourceImage();
+    const qreal ratio = devicePixelRatioF();
+    if (shown.devicePixelRatio() == ratio && ratio != 1.0) {
+        // The variant of the screen's ratio, drawn in device pixels. Under the painter's scale
+        // of 1.25, 1.5, 1.75 or 3 the toolkit blends an image through its scaling path even
+        // where the image's own ratio cancels the scale, for six times the instructions of the
+        // plain blend it takes at 2 and here (the same pixels).
+        painter.scale(1 / ratio, 1 / ratio);
+        const QRectF pixels(QPointF(0, 0), QSizeF(shown.size()));
+        painter.drawImage(pixels, shown, pixels);
+        return;
+    }
     // A variant of another ratio than the screen's is scaled to it.
-    if (shown.devicePixelRatio() != devicePixelRatioF())
+    if (shown.devicePixelRatio() != ratio)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, shown);
 }
