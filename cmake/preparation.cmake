@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # What the build prepares, each artefact listed once: the pictures the program draws, laid out
-# for drawing straight from the resources (platform/preparedpicture.h); the speed buttons'
+# for drawing straight from the resources (platform/pictures/preparedpicture.h); the speed buttons'
 # faces; the desktop faces described for fontconfig. The pictures and faces make one resources
 # target, velmo::resources, that ui/ and app/ link.
 #
@@ -9,7 +9,7 @@
 # about box's pictures, the window icon, set after the first frame) is stored compressed with
 # zstd, or packed by the picture tool, and unpacked when first needed: the package stays the
 # size of its peers'. The pictures among those are packed by the tool (runs of the pixels in an
-# LZ4 block, platform/preparedpicture.h), which unpacks them in a fraction of zstd's instructions.
+# LZ4 block, platform/pictures/preparedpicture.h), which unpacks them in a fraction of zstd's instructions.
 #
 # The resource data reaches the program as object files that rcc fills in itself (its two-pass
 # mode), never as C++ source of the data: a megabyte of pixels written as C++ is five of text
@@ -42,7 +42,7 @@ endfunction()
 
 # velmo_prepared_picture(<resource path> <picture> [EDGE <coverage>] DRAWN|PACKED): the
 # picture laid out for drawing (with the edge coverage as its alpha), in the resources. A
-# PACKED picture is packed by the tool (platform/preparedpicture.h: runs of its pixels, as an
+# PACKED picture is packed by the tool (platform/pictures/preparedpicture.h: runs of its pixels, as an
 # LZ4 block) and stored as it is.
 function(velmo_prepared_picture resource picture)
   cmake_parse_arguments(arg "" "EDGE" "" ${ARGN})

@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/picturefactor.h"
-#include "platform/preparedpicture.h"
+#include "platform/pictures/picturefactor.h"
+#include "platform/pictures/preparedpicture.h"
 #include "platform/systemmove.h"
 #include "platform/windowregion.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Lays a picture out in the prepared-picture layout (platform/preparedpicture.h), which the
+// Lays a picture out in the prepared-picture layout (platform/pictures/preparedpicture.h), which the
 // program draws straight from its resources. With an edge coverage (the skin's), the picture
 // takes the coverage's alpha: where the coverage is opaque (the outline) the pixel is the
 // picture's; elsewhere it is the coverage's own, premultiplied (nothing outside the shape).
@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "platform/chmfile.h"
-#include "platform/jpegimage.h"
+#include "platform/pictures/jpegimage.h"
 #include "platform/waylandprobe.h"
 #include "support/waylandserver.h"
 

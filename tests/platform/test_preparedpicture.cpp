@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 #include "support/rowname.h"
 
 namespace {

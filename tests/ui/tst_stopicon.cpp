@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "platform/messagebox.h"
-#include "platform/stopicon.h"
+#include "platform/pictures/stopicon.h"
 #include "screenfactors.h"
 
 namespace {

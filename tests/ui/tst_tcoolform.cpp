@@ -15,7 +15,7 @@
 #include <iterator>
 #include <memory>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 #include "platform/windowregion.h"
 #include "screenfactors.h"
 #include "support/skinpictures.h"
@@ -246,7 +246,7 @@ void tst_TCoolForm::resourcePicturesAreTheCommittedOnes()
     QFETCH(qreal, ratio);
     const QString resource = TCoolForm::pictureVariant(QStringLiteral(":/skin/skin.bmp"), ratio);
     // The first frame at 1x draws its skin from the executable's pages (a DIB); the others are
-    // packed (platform/preparedpicture.h) and unpacked.
+    // packed (platform/pictures/preparedpicture.h) and unpacked.
     const QResource stored(resource);
     QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
     const QByteArray magic(reinterpret_cast<const char*>(stored.data()), 4);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The prepared-picture layout: written by the build's picture tool, read over the resources.
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/picturefactor.h"
+#include "platform/pictures/picturefactor.h"
 
 namespace preparedpicture {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The stop icon drawn with QPainter on the geometry of the toolkit's 32-pixel bitmap.
-#include "platform/stopicon.h"
+#include "platform/pictures/stopicon.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 
-#include "platform/picturefactor.h"
+#include "platform/pictures/picturefactor.h"
 
 namespace {
 
