@@ -99,10 +99,12 @@ foreach(screen_factor ${VELMO_SCREEN_FACTORS})
 endforeach()
 velmo_resource(skin/mask2.bin ${art}/skin/mask2.bin PLAIN)
 
-# The operators' pictures: drawn again at each paint of their buttons, at any factor.
+# The operators' pictures: drawn again at each paint of their buttons. Those for denser screens
+# are packed: unpacking one at a paint costs some ten thousand instructions, and they are 80 % of
+# the 94 KB the pictures take stored as they are.
 foreach(name plus minus multiply divide sqrt square power backspace)
   velmo_prepared_picture(buttons/${name}.bmp ${art}/buttons/${name}.png DRAWN)
-  velmo_prepared_picture(buttons/${name}@2x.bmp ${art}/buttons/${name}@2x.png DRAWN)
+  velmo_prepared_picture(buttons/${name}@2x.bmp ${art}/buttons/${name}@2x.png PACKED)
 endforeach()
 
 # The about box's pictures; its background stays a JPEG, which it decodes.
