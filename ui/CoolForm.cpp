@@ -156,10 +156,10 @@ void TCoolForm::paintEvent(QPaintEvent*)
     const QImage shown = sourceImage();
     const qreal ratio = devicePixelRatioF();
     if (shown.devicePixelRatio() == ratio && ratio != 1.0) {
-        // The variant of the screen's ratio, drawn in device pixels. Under the painter's scale
-        // of 1.25, 1.5, 1.75 or 3 the toolkit blends an image through its scaling path even
-        // where the image's own ratio cancels the scale, for six times the instructions of the
-        // plain blend it takes at 2 and here (the same pixels).
+        // The variant of the screen's ratio, drawn in device pixels. Under a painter's scale
+        // other than 1 or 2 the toolkit blends an image through its scaling path even where the
+        // image's own ratio cancels the scale, for six times the instructions of the plain
+        // blend it takes here (the same pixels).
         painter.scale(1 / ratio, 1 / ratio);
         const QRectF pixels(QPointF(0, 0), QSizeF(shown.size()));
         painter.drawImage(pixels, shown, pixels);
