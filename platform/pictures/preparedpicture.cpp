@@ -19,9 +19,10 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
 #include <optional>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "platform/pictures/picturefactor.h"
 
@@ -176,7 +177,44 @@ QByteArray layOutPacked(const QImage& image)
 
 namespace {
 
-void freePixels(void* pixels) { std::free(pixels); }
+// Zeroed memory for a picture's pixels or runs, its length before it: from 256 KiB up a mapping
+// of its own, whose clear pages the system never touches and which is given back whole when
+// freed. glibc's allocator would serve such a block from the heap once as large a one has been
+// freed (its threshold follows the frees), zero it by hand and keep it dirty after the free.
+constexpr std::size_t kOwnMapping = 256 * 1024;
+constexpr std::size_t kLengthRoom = 16;  // keeps what follows 16-byte aligned
+
+void* allocateZeroed(std::size_t bytes)
+{
+    const std::size_t length = bytes + kLengthRoom;
+    void* block = nullptr;
+    if (length >= kOwnMapping) {
+        block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            return nullptr;
+    } else if (!(block = std::calloc(1, length))) {
+        return nullptr;
+    }
+    std::memcpy(block, &length, sizeof length);
+    return static_cast<char*>(block) + kLengthRoom;
+}
+
+void release(void* at)
+{
+    if (!at)
+        return;
+    char* block = static_cast<char*>(at) - kLengthRoom;
+    std::size_t length;
+    std::memcpy(&length, block, sizeof length);
+    if (length >= kOwnMapping)
+        munmap(block, length);
+    else
+        std::free(block);
+}
+
+struct Released {
+    void operator()(char* at) const { release(at); }
+};
 
 // n pixels of one value from out, eight at a time in 16-byte stores: a third fewer instructions
 // than std::fill_n, which the package's -O2 does not vectorise.
@@ -213,7 +251,7 @@ QImage readRuns(QByteArrayView data)
     const char* const end = data.data() + data.size();
     // Zeroed by the system: the clear runs are never written, and their pages never touched
     // where a whole page is clear.
-    auto* pixels = static_cast<quint32*>(std::calloc(total, sizeof(quint32)));
+    auto* pixels = static_cast<quint32*>(allocateZeroed(total * sizeof(quint32)));
     if (!pixels)
         return {};
     std::size_t at = 0;
@@ -239,11 +277,11 @@ QImage readRuns(QByteArrayView data)
         at += length;
     }
     if (at != total || head != data.data() + kRunHeaderSize + 2 * qsizetype(runs) || value != end) {
-        std::free(pixels);
+        release(pixels);
         return {};
     }
     return QImage(reinterpret_cast<uchar*>(pixels), int(width), int(height), qsizetype(width) * 4,
-                  alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32, freePixels, pixels);
+                  alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32, release, pixels);
 }
 
 // The picture of data in the packed layout, unpacked; a null image for data that is not.
@@ -255,7 +293,7 @@ QImage readPacked(QByteArrayView data)
     if (size < kRunHeaderSize || size > kLargestRuns)
         return {};
     // The runs are unpacked into the pixels and let go.
-    std::unique_ptr<char[]> runs(new (std::nothrow) char[size]);
+    const std::unique_ptr<char, Released> runs(static_cast<char*>(allocateZeroed(size)));
     if (!runs || LZ4_decompress_safe(data.data() + kPackedHeaderSize, runs.get(),
                                      int(data.size() - kPackedHeaderSize), int(size)) != int(size))
         return {};
