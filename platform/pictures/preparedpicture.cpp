@@ -51,7 +51,7 @@ enum RunKind : quint16 { kLiteral = 0, kFill = 1, kClear = 2 };
 
 // The packed layout.
 constexpr char kPackedMagic[4] = {'V', 'L', 'Z', '4'};
-constexpr qsizetype kPackedHeaderSize = 8;
+constexpr qsizetype kPackedHeaderSize = 16;
 // The largest run layout a packed file may unpack to: runs of the largest picture, and more than
 // any picture of ours needs (the skin at 3x is 1.2 MB of runs).
 constexpr quint32 kLargestRuns = 64u << 20;
@@ -167,6 +167,8 @@ QByteArray layOutPacked(const QImage& image)
     const QByteArray runs = layOutRuns(image);
     QByteArray out(kPackedMagic, sizeof kPackedMagic);
     put32(out, quint32(runs.size()));
+    put32(out, quint32(image.width()));
+    put32(out, quint32(image.height()));
     const qsizetype at = out.size();
     out.resize(at + LZ4_compressBound(int(runs.size())));
     const int packed = LZ4_compress_HC(runs.constData(), out.data() + at, int(runs.size()),
@@ -297,7 +299,10 @@ QImage readPacked(QByteArrayView data)
     if (!runs || LZ4_decompress_safe(data.data() + kPackedHeaderSize, runs.get(),
                                      int(data.size() - kPackedHeaderSize), int(size)) != int(size))
         return {};
-    return readRuns(QByteArrayView(runs.get(), qsizetype(size)));
+    QImage image = readRuns(QByteArrayView(runs.get(), qsizetype(size)));
+    if (image.size() != QSize(int(qFromLittleEndian<quint32>(data.data() + 8)), int(qFromLittleEndian<quint32>(data.data() + 12))))
+        return {};
+    return image;
 }
 
 } // namespace
@@ -339,6 +344,25 @@ QImage read(QByteArrayView data)
     for (int y = 0; y < copy.height(); ++y)
         std::memcpy(copy.scanLine(y), pixels + y * rowBytes, std::size_t(rowBytes));
     return copy;
+}
+
+QSize sizeOf(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return fromResource(path).size();
+    const QByteArrayView data(resource.data(), resource.size());
+    if (startsWith(data, kPackedMagic)) {
+        if (data.size() < kPackedHeaderSize)
+            return {};
+        const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(data.data() + at); };
+        return u32(8) > 0 && u32(8) <= 32767 && u32(12) > 0 && u32(12) <= 32767 ? QSize(int(u32(8)), int(u32(12)))
+                                                                                : QSize();
+    }
+    // A DIB is read over the resource, a header's worth of pages; runs are few.
+    return read(data).size();
 }
 
 QImage fromResource(const QString& path)
@@ -433,7 +457,7 @@ private:
     static QSize sizeOf(const Picture& picture)
     {
         if (!picture.size)
-            picture.size = fromResource(picture.path).size();
+            picture.size = preparedpicture::sizeOf(picture.path);
         return *picture.size;
     }
 

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QIcon>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +36,8 @@ QByteArray layOutRuns(const QImage& image);
 // The packed layout, for a picture not drawn by the first frame at 1x: the run layout as one LZ4
 // block (liblz4's high-compression mode; unpacked at some GB/s, with no entropy decoding, where
 // zstd spends four times the instructions on the same runs).
-//   "VLZ4", then the little-endian 32-bit size of the run layout, then the block.
+//   "VLZ4", then little-endian 32-bit the size of the run layout and the picture's width and
+//   height (read without unpacking it), then the block.
 QByteArray layOutPacked(const QImage& image);
 
 // The picture data holds: for the DIB layout, over the data itself where its rows are aligned
@@ -48,6 +50,11 @@ QImage read(QByteArrayView data);
 // compressed or in the run or packed layout, unpacked into memory the image owns); a null image
 // when the resource is missing or not a prepared picture.
 QImage fromResource(const QString& path);
+
+// The size of the picture of the resource at path, read from its header where it is packed by
+// the picture tool or stored as it is; an empty size where fromResource gives a null image (or,
+// for a packed picture, a header that cannot be one).
+QSize sizeOf(const QString& path);
 
 // An icon over the prepared pictures at paths, smallest first (sizes of one picture, or its
 // variants for denser screens): a pixmap is made from the picture picturefactor::variantFor

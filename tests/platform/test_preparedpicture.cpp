@@ -173,6 +173,23 @@ TEST(PreparedPictureTest, PackedResourceIsUnpackedIntoItsImage)
         kept = image;
     }
     EXPECT_EQ(kept, preparedpicture::read(unpacked));
+    EXPECT_EQ(preparedpicture::sizeOf(path), kept.size());
+}
+
+// A picture the tool packed unpacks to the pixels of the same picture compressed by rcc, and its
+// size is read from its header alone.
+TEST(PreparedPictureTest, ToolPackedResourceUnpacksToTheSamePixels)
+{
+    const QString path = QStringLiteral(":/tool_packed/plus@2x.bmp");
+    const QResource resource(path);
+    ASSERT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);
+    const QImage image = preparedpicture::fromResource(path);
+    const QImage dib = preparedpicture::fromResource(QStringLiteral(":/packed/plus@2x.bmp"));
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.sizeInBytes(), dib.sizeInBytes());
+    EXPECT_EQ(std::memcmp(image.constBits(), dib.constBits(), std::size_t(image.sizeInBytes())), 0);
+    EXPECT_EQ(preparedpicture::sizeOf(path), QSize(48, 48));
+    EXPECT_EQ(preparedpicture::sizeOf(QStringLiteral(":/tool_packed/none.bmp")), QSize());
 }
 
 class PreparedPictureRefused : public testing::TestWithParam<RefusedCase> {};
@@ -229,7 +246,8 @@ std::vector<RefusedCase> refusedCases()
         {"PackedSizeLarger", with(packed, 4, quint32(runs.size()) + 1)},
         {"PackedSizeSmaller", with(packed, 4, quint32(runs.size()) - 1)},
         {"PackedSizeHuge", with(packed, 4, 0xFFFFFFFF)},
-        {"PackedBlockDamaged", with(packed, 8, 0xFFFFFFFF)},
+        {"PackedBlockDamaged", with(packed, 16, 0xFFFFFFFF)},
+        {"PackedSizeOfAnotherPicture", with(packed, 8, 299)},
     };
 }
 
