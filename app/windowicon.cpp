@@ -9,7 +9,7 @@
 #include <QWindow>
 
 #include "app/identity.h"
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 
 namespace windowicon {
 

@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
 # What the build prepares, each artefact listed once: the pictures the program draws, laid out
-# for drawing straight from the resources (platform/preparedpicture.h); the speed buttons'
+# for drawing straight from the resources (platform/pictures/preparedpicture.h); the speed buttons'
 # faces; the desktop faces described for fontconfig. The pictures and faces make one resources
 # target, velmo::resources, that ui/ and app/ link.
 #
 # What the first frame at 1x draws is stored as it is, drawn from the executable's own pages
 # with nothing unpacked. Everything else (the skin and faces of the other screen factors, the
 # about box's pictures, the window icon, set after the first frame) is stored compressed with
-# zstd and unpacked when first needed: the package stays the size of its peers'.
+# zstd, or packed by the picture tool, and unpacked when first needed: the package stays the
+# size of its peers'. The pictures among those are packed by the tool (runs of the pixels in an
+# LZ4 block, platform/pictures/preparedpicture.h), which unpacks them in a fraction of zstd's instructions.
 #
 # The resource data reaches the program as object files that rcc fills in itself (its two-pass
 # mode), never as C++ source of the data: a megabyte of pixels written as C++ is five of text
@@ -19,15 +21,16 @@ set(VELMO_PREPARED_DIR ${CMAKE_CURRENT_BINARY_DIR}/prepared)
 # velmo_resource(<resource path> <file> DRAWN|PACKED|PLAIN): file in the resources at
 # :/<resource path>. DRAWN: a prepared picture drawn straight from the resources, stored as it
 # is among pictures only (every one a whole number of pixels long), so its rows stay aligned
-# for drawing. PACKED: stored compressed, unpacked on first need. PLAIN: stored as it is, read
-# as bytes.
+# for drawing. PACKED: stored compressed with zstd, unpacked on first need (rcc's threshold
+# set to 0: by default rcc keeps a file whole unless zstd saves it 70 %). PLAIN: stored as it
+# is, read as bytes.
 function(velmo_resource resource file storage)
   if(storage STREQUAL "DRAWN")
     set(group drawn)
     set(attributes "compression-algorithm=\"none\"")
   elseif(storage STREQUAL "PACKED")
     set(group packed)
-    set(attributes "compression-algorithm=\"zstd\" compress=\"19\"")
+    set(attributes "compression-algorithm=\"zstd\" compress=\"19\" threshold=\"0\"")
   else()
     set(group packed)
     set(attributes "compression-algorithm=\"none\"")
@@ -38,17 +41,25 @@ function(velmo_resource resource file storage)
 endfunction()
 
 # velmo_prepared_picture(<resource path> <picture> [EDGE <coverage>] DRAWN|PACKED): the
-# picture laid out for drawing (with the edge coverage as its alpha), in the resources.
+# picture laid out for drawing (with the edge coverage as its alpha), in the resources. A
+# PACKED picture is packed by the tool (platform/pictures/preparedpicture.h: runs of its pixels, as an
+# LZ4 block) and stored as it is.
 function(velmo_prepared_picture resource picture)
   cmake_parse_arguments(arg "" "EDGE" "" ${ARGN})
   set(output ${VELMO_PREPARED_DIR}/${resource})
   get_filename_component(folder ${output} DIRECTORY)
+  set(layout)
+  set(storage ${arg_UNPARSED_ARGUMENTS})
+  if(storage STREQUAL "PACKED")
+    set(layout --packed)
+    set(storage PLAIN)
+  endif()
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND velmo_picture_prepare ${picture} ${arg_EDGE} ${output}
+    COMMAND velmo_picture_prepare ${layout} ${picture} ${arg_EDGE} ${output}
     DEPENDS velmo_picture_prepare ${picture} ${arg_EDGE}
     COMMENT "Laying out ${resource} for drawing" VERBATIM)
-  velmo_resource(${resource} ${output} ${arg_UNPARSED_ARGUMENTS})
+  velmo_resource(${resource} ${output} ${storage})
 endfunction()
 
 # velmo_resource_object(<name> <.qrc> <files>...): the object file of the resources the .qrc
@@ -88,10 +99,12 @@ foreach(screen_factor ${VELMO_SCREEN_FACTORS})
 endforeach()
 velmo_resource(skin/mask2.bin ${art}/skin/mask2.bin PLAIN)
 
-# The operators' pictures: drawn again at each paint of their buttons, at any factor.
+# The operators' pictures: drawn again at each paint of their buttons. Those for denser screens
+# are packed: unpacking one at a paint costs some ten thousand instructions, and they are 80 % of
+# the 94 KB the pictures take stored as they are.
 foreach(name plus minus multiply divide sqrt square power backspace)
   velmo_prepared_picture(buttons/${name}.bmp ${art}/buttons/${name}.png DRAWN)
-  velmo_prepared_picture(buttons/${name}@2x.bmp ${art}/buttons/${name}@2x.png DRAWN)
+  velmo_prepared_picture(buttons/${name}@2x.bmp ${art}/buttons/${name}@2x.png PACKED)
 endforeach()
 
 # The about box's pictures; its background stays a JPEG, which it decodes.

@@ -9,7 +9,7 @@
 #include <QImage>
 
 #include "fuzz/check.h"
-#include "platform/jpegimage.h"
+#include "platform/pictures/jpegimage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/cp1252.h"
-#include "platform/stopicon.h"
+#include "platform/pictures/stopicon.h"
 #include "platform/windowplacement.h"
 
 namespace {

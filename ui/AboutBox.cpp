@@ -17,8 +17,9 @@
 #include "engine/conversion.h"
 #include "engine/extended.h"
 #include "platform/cp1252.h"
-#include "platform/jpegimage.h"
-#include "platform/preparedpicture.h"
+#include "platform/pictures/jpegimage.h"
+#include "platform/pictures/picturefactor.h"
+#include "platform/pictures/preparedpicture.h"
 #include "platform/windowplacement.h"
 #include "ui/formfonts.h"
 #include "ui/guard.h"
@@ -49,7 +50,8 @@ QPixmap backgroundPicture()
 // smoothly to the device's pixels (not at all at 2x).
 QPixmap calculatorPicture(QSize size, qreal ratio)
 {
-    const bool dense = ratio > 1;
+    static constexpr double kVariants[] = {1.0, 2.0};
+    const bool dense = picturefactor::factorFor(ratio, kVariants) == 2.0;
     const QImage image = preparedpicture::fromResource(dense ? QStringLiteral(":/about/calculator@2x.bmp")
                                                              : QStringLiteral(":/about/calculator.bmp"));
     if (image.isNull())

@@ -9,7 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/picturefactor.h"
+#include "platform/pictures/preparedpicture.h"
 #include "platform/systemmove.h"
 #include "platform/windowregion.h"
 
@@ -38,19 +39,14 @@ QString variantFile(const QString& resourcePath, qreal factor)
     return file;
 }
 
-// The variant drawn at ratio and its own ratio.
+// The variant drawn at ratio and its own ratio; the picture at 1x is always held.
 std::pair<QString, qreal> variantFor(const QString& resourcePath, qreal ratio)
 {
-    std::pair<QString, qreal> chosen{resourcePath, 1.0};
-    for (qreal factor : TCoolForm::kPictureRatios) {
-        QString file = variantFile(resourcePath, factor);
-        if (factor != 1.0 && !QFileInfo::exists(file))
-            continue;
-        chosen = {std::move(file), factor};
-        if (factor >= ratio)
-            break;
-    }
-    return chosen;
+    const double* factor = picturefactor::variantFor(
+        screenfactors::kFactors,
+        [&](double f) { return f == 1.0 || QFileInfo::exists(variantFile(resourcePath, f)); },
+        [&](double f) { return f >= ratio; });
+    return {variantFile(resourcePath, *factor), *factor};
 }
 
 } // namespace
@@ -158,8 +154,19 @@ void TCoolForm::paintEvent(QPaintEvent*)
         return;
     }
     const QImage shown = sourceImage();
+    const qreal ratio = devicePixelRatioF();
+    if (shown.devicePixelRatio() == ratio && ratio != 1.0) {
+        // The variant of the screen's ratio, drawn in device pixels. Under a painter's scale
+        // other than 1 or 2 the toolkit blends an image through its scaling path even where the
+        // image's own ratio cancels the scale, for six times the instructions of the plain
+        // blend it takes here (the same pixels).
+        painter.scale(1 / ratio, 1 / ratio);
+        const QRectF pixels(QPointF(0, 0), QSizeF(shown.size()));
+        painter.drawImage(pixels, shown, pixels);
+        return;
+    }
     // A variant of another ratio than the screen's is scaled to it.
-    if (shown.devicePixelRatio() != devicePixelRatioF())
+    if (shown.devicePixelRatio() != ratio)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, shown);
 }

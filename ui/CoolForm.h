@@ -18,13 +18,13 @@ class SystemMove;
 //
 // The outline is in window pixels at every device pixel ratio (Qt maps it to
 // device pixels). A picture given by PictureSource has a variant drawn on that
-// device outline for each ratio the skin supports; a Picture given as a pixmap
-// is drawn as it is.
+// device outline for each screen factor (screenfactors.h); a Picture given as a
+// pixmap is drawn as it is.
 class TCoolForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Picture READ picture WRITE setPicture)
-    // Resource path of the picture at ratio 1; its variants for the other ratios
-    // of kPictureRatios lie beside it, named <name>@<ratio>x.<ext>.
+    // Resource path of the picture at ratio 1; its variants for the other screen
+    // factors lie beside it, named <name>@<factor>x.<ext>.
     Q_PROPERTY(QString PictureSource READ pictureSource WRITE setPictureSource)
     // Resource path of the outline block (4-byte length, then RGNDATA).
     Q_PROPERTY(QString Mask2 READ mask2Source WRITE setMask2Source)
@@ -42,10 +42,8 @@ public:
     QString pictureSource() const { return m_pictureSource; }
     void setPictureSource(const QString& resourcePath);
 
-    // The ratios that have a picture variant of their own.
-    static constexpr qreal kPictureRatios[] = {1.0, 1.25, 1.5, 1.75, 2.0, 3.0};
-    // The file of the variant drawn for ratio: the smallest variant at least
-    // that fine, or the finest.
+    // The file of the variant drawn for ratio, by picturefactor::variantFor:
+    // the smallest variant held at least that fine, or the finest held.
     static QString pictureVariant(const QString& resourcePath, qreal ratio);
 
     QString mask2Source() const;

@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ inline constexpr const char* kTransparentProperty = "Transparent";
 // transparent ground.
 QImage drawFace(QSize size, const QColor& face, const QColor& border, qreal ratio);
 
-// The resource the build lays the face of these out in (platform/preparedpicture.h), named by
+// The resource the build lays the face of these out in (platform/pictures/preparedpicture.h), named by
 // them: ":/faces/<ratio>x/<width>x<height>-<face>-<border>.bmp", the colours as AARRGGBB
 // digits and the ratio as the shortest decimal that reads back as the same qreal, so that
 // only that very ratio finds the face. The faces of one ratio lie together in the resource

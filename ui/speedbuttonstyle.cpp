@@ -13,7 +13,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 #include "ui/buttonface.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Prepares the speed buttons' faces: reads the main window's form, and lays out
-// (platform/preparedpicture.h) the face of each of its speed buttons (the tool buttons that are
+// (platform/pictures/preparedpicture.h) the face of each of its speed buttons (the tool buttons that are
 // the form's own children) in each prepared state at each screen factor given, drawn by the
 // style's own code, with the resource file that lists them. The sizes and looks of the buttons
 // are the form's, so no list of them is kept by hand, and the window is not built for it.
@@ -17,7 +17,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 #include "ui/buttonface.h"
 
 namespace {

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Lays a picture out in the prepared-picture layout (platform/preparedpicture.h), which the
+// Lays a picture out in the prepared-picture layout (platform/pictures/preparedpicture.h), which the
 // program draws straight from its resources. With an edge coverage (the skin's), the picture
 // takes the coverage's alpha: where the coverage is opaque (the outline) the pixel is the
 // picture's; elsewhere it is the coverage's own, premultiplied (nothing outside the shape).
 //
-// Usage: velmo_picture_prepare <picture> [<edge coverage>] <output .bmp>
+// With --packed, the picture is written in the packed layout instead, for a picture the first
+// frame at 1x does not draw.
+//
+// Usage: velmo_picture_prepare [--packed] <picture> [<edge coverage>] <output .bmp>
 #include <QFile>
 #include <QImage>
 #include <QRgb>
 
 #include <cstdio>
+#include <cstring>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 
 namespace {
 
@@ -34,8 +38,13 @@ QImage withEdge(const QImage& picture, const QImage& edge)
 
 int main(int argc, char** argv)
 {
+    const bool packed = argc > 1 && std::strcmp(argv[1], "--packed") == 0;
+    if (packed) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <picture> [<edge coverage>] <output .bmp>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--packed] <picture> [<edge coverage>] <output .bmp>\n", argv[0]);
         return 2;
     }
     QImage image(QString::fromLocal8Bit(argv[1]));
@@ -52,9 +61,9 @@ int main(int argc, char** argv)
         image = withEdge(image, edge);
     }
     const char* output = argv[argc - 1];
-    const QByteArray out = preparedpicture::layOut(image);
+    const QByteArray out = packed ? preparedpicture::layOutPacked(image) : preparedpicture::layOut(image);
     QFile file(QString::fromLocal8Bit(output));
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) {
+    if (out.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) {
         std::fprintf(stderr, "cannot write %s\n", output);
         return 1;
     }

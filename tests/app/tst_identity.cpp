@@ -13,7 +13,7 @@
 
 #include "app/identity.h"
 #include "app/windowicon.h"
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 
 namespace {
 

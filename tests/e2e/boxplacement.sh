@@ -21,7 +21,8 @@ centred() {
 
 read -r _ _ area_w area_h < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ',')
 read -r area_x area_y _ < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ',')
-for factor in 1 1.25 1.5 1.75 2 3; do
+source "${VELMO_SCREEN_FACTORS_SH:?names the screenfactors.sh of the build}"
+for factor in "${screen_factors[@]}"; do
     QT_SCALE_FACTOR=$factor LC_ALL=fr_FR.UTF-8 "$bin/CalcVelmo" >"$log" 2>&1 &
     pid=$!
     win=$(wait_window_of "$pid")

@@ -14,16 +14,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 bin=$1 outline=$2 shots=$3
 shift 3
 
-# name             scale  locale
-rows=(
-    "1x            1      fr_FR.UTF-8"
-    "1.25x         1.25   fr_FR.UTF-8"
-    "1.5x          1.5    fr_FR.UTF-8"
-    "1.75x         1.75   fr_FR.UTF-8"
-    "2x            2      fr_FR.UTF-8"
-    "3x            3      fr_FR.UTF-8"
-    "ar_SA-1x      1      ar_SA.UTF-8"
-)
+# name             scale  locale: each screen factor, then a right-to-left locale
+source "${VELMO_SCREEN_FACTORS_SH:?names the screenfactors.sh of the build}"
+rows=()
+for factor in "${screen_factors[@]}"; do
+    rows+=("${factor}x $factor fr_FR.UTF-8")
+done
+rows+=("ar_SA-1x      1      ar_SA.UTF-8")
 
 # Each row on an X session of its own, as many at once as this process may use cores (at least
 # two); their reports in the table's order.

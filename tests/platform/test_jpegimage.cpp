@@ -13,7 +13,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/jpegimage.h"
+#include "platform/pictures/jpegimage.h"
 
 namespace {
 

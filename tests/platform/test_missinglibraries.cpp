@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "platform/help/chmfile.h"
-#include "platform/jpegimage.h"
+#include "platform/pictures/jpegimage.h"
 #include "platform/display/waylandprobe.h"
 #include "support/waylandserver.h"
 

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTransform>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 #include "platform/windowregion.h"
 #include "ui/CoolForm.h"
 

@@ -10,7 +10,8 @@
 #include <QtTest>
 
 #include "platform/messagebox.h"
-#include "platform/stopicon.h"
+#include "platform/pictures/stopicon.h"
+#include "screenfactors.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void tst_StopIcon::shownAtTheScreenFactor()
 void tst_StopIcon::drawingFollowsTheBitmap_data()
 {
     QTest::addColumn<qreal>("ratio");
-    for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+    for (qreal ratio : screenfactors::kFactors)
         QTest::addRow("%gx", ratio) << ratio;
 }
 

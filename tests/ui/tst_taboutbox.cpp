@@ -17,7 +17,7 @@
 
 #include "engine/fpenv.h"
 #include "platform/fonts.h"
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 #include "support/fakeservices.h"
 #include "support/recordingboxes.h"
 #include "support/scopedseparators.h"

@@ -12,10 +12,12 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <iterator>
 #include <memory>
 
-#include "platform/preparedpicture.h"
+#include "platform/pictures/preparedpicture.h"
 #include "platform/windowregion.h"
+#include "screenfactors.h"
 #include "support/skinpictures.h"
 #include "ui/CoolForm.h"
 
@@ -199,17 +201,22 @@ void tst_TCoolForm::pictureVariant_data()
 {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QString>("file");
-    const QString source = QStringLiteral(":/skin/skin.bmp");
-    QTest::newRow("below 1") << 0.75 << source;
-    QTest::newRow("1") << 1.0 << source;
-    QTest::newRow("between 1 and 1.25") << 1.1 << QStringLiteral(":/skin/skin@1.25x.bmp");
-    QTest::newRow("1.25") << 1.25 << QStringLiteral(":/skin/skin@1.25x.bmp");
-    QTest::newRow("1.5") << 1.5 << QStringLiteral(":/skin/skin@1.5x.bmp");
-    QTest::newRow("1.75") << 1.75 << QStringLiteral(":/skin/skin@1.75x.bmp");
-    QTest::newRow("2") << 2.0 << QStringLiteral(":/skin/skin@2x.bmp");
-    QTest::newRow("between 2 and 3") << 2.5 << QStringLiteral(":/skin/skin@3x.bmp");
-    QTest::newRow("3") << 3.0 << QStringLiteral(":/skin/skin@3x.bmp");
-    QTest::newRow("beyond 3: the finest") << 4.0 << QStringLiteral(":/skin/skin@3x.bmp");
+    // Each screen factor's own picture, the next larger one between two factors, 1x below 1 and
+    // the finest beyond the last.
+    const auto file = [](const char* name) {
+        return qstrcmp(name, "1") == 0 ? QStringLiteral(":/skin/skin.bmp")
+                                        : QStringLiteral(":/skin/skin@%1x.bmp").arg(QLatin1String(name));
+    };
+    const auto& factors = screenfactors::kFactors;
+    const auto& names = screenfactors::kNames;
+    QTest::newRow("below 1") << 0.75 << file("1");
+    for (std::size_t i = 0; i < std::size(factors); ++i) {
+        if (i > 0)
+            QTest::addRow("between %s and %s", names[i - 1], names[i])
+                << (factors[i - 1] + factors[i]) / 2 << file(names[i]);
+        QTest::addRow("%s", names[i]) << factors[i] << file(names[i]);
+    }
+    QTest::newRow("beyond the finest") << factors[std::size(factors) - 1] + 1 << file(names[std::size(names) - 1]);
 }
 
 void tst_TCoolForm::pictureVariant()
@@ -225,7 +232,7 @@ void tst_TCoolForm::pictureVariant()
 void tst_TCoolForm::resourcePicturesAreTheCommittedOnes_data()
 {
     QTest::addColumn<qreal>("ratio");
-    for (const qreal ratio : TCoolForm::kPictureRatios)
+    for (const qreal ratio : screenfactors::kFactors)
         QTest::newRow(qPrintable(QString::number(ratio))) << ratio;
 }
 
@@ -238,9 +245,12 @@ void tst_TCoolForm::resourcePicturesAreTheCommittedOnes()
 {
     QFETCH(qreal, ratio);
     const QString resource = TCoolForm::pictureVariant(QStringLiteral(":/skin/skin.bmp"), ratio);
-    // The first frame at 1x draws its skin from the executable's pages; the others are unpacked.
-    QCOMPARE(QResource(resource).compressionAlgorithm(),
-             ratio == 1.0 ? QResource::NoCompression : QResource::ZstdCompression);
+    // The first frame at 1x draws its skin from the executable's pages (a DIB); the others are
+    // packed (platform/pictures/preparedpicture.h) and unpacked.
+    const QResource stored(resource);
+    QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
+    const QByteArray magic(reinterpret_cast<const char*>(stored.data()), 4);
+    QVERIFY2(ratio == 1.0 ? magic.startsWith("BM") : magic == "VLZ4", magic.toHex().constData());
     const QImage picture = committedPicture(resource), edge = committedEdge(resource);
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.size(), QSize(qCeil(647 * ratio), qCeil(400 * ratio)));
@@ -318,8 +328,9 @@ void tst_TCoolForm::showsTheVariantOfItsScreenFactor()
 void tst_TCoolForm::atOtherScreenFactors_data()
 {
     QTest::addColumn<QString>("factor");
-    for (const char* factor : {"1.25", "1.5", "1.75", "2", "3"})
-        QTest::newRow(factor) << QString::fromLatin1(factor);
+    for (const char* factor : screenfactors::kNames)
+        if (qstrcmp(factor, "1") != 0)
+            QTest::newRow(factor) << QString::fromLatin1(factor);
 }
 
 void tst_TCoolForm::atOtherScreenFactors()

@@ -13,6 +13,7 @@
 #include <X11/extensions/shape.h>
 
 #include "platform/windowregion.h"
+#include "screenfactors.h"
 #include "support/skinpictures.h"
 #include "ui/CoolForm.h"
 
@@ -182,8 +183,9 @@ void tst_TCoolFormX11::shapeAndImageFollowTheScreenFactor()
 void tst_TCoolFormX11::atOtherFactorsOnLargeScreen_data()
 {
     QTest::addColumn<QString>("factor");
-    for (const char* factor : {"1.25", "1.5", "1.75", "2", "3"})
-        QTest::newRow(factor) << QString::fromLatin1(factor);
+    for (const char* factor : screenfactors::kNames)
+        if (qstrcmp(factor, "1") != 0)
+            QTest::newRow(factor) << QString::fromLatin1(factor);
 }
 
 // The window does not fit a 1280 x 1024 screen at factor 2: a screen of

@@ -24,6 +24,7 @@
 #include "edgegeometry.h"
 #include "outlinerule.h"
 #include "skingeometry.h"
+#include "screenfactors.h"
 
 namespace {
 
@@ -629,7 +630,7 @@ int main(int argc, char** argv)
                 block.size(), outline.size());
 
     // Every factor from 1 to 3 that the toolkit gives has a picture drawn for it.
-    for (const double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+    for (const double factor : screenfactors::kFactors) {
         const QString suffix = factor == 1.0 ? QString() : QStringLiteral("@%1x").arg(factor);
         if (factor != 1.0) {
             const QImage scaled = paintSkin(Scale{factor});

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The stop icon drawn with QPainter on the geometry of the toolkit's 32-pixel bitmap.
-#include "platform/stopicon.h"
+#include "platform/pictures/stopicon.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+
+#include "platform/pictures/picturefactor.h"
 
 namespace {
 
@@ -48,8 +50,9 @@ void showStopIcon(QMessageBox* box)
     // size (the bitmap's 32 pixels as logical pixels, whatever the style's
     // metric): only the label's picture is replaced.
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    // The toolkit's bitmap is drawn for 1x.
     const qreal ratio = box->devicePixelRatio();
-    if (box->icon() != QMessageBox::Critical || !label || ratio == 1.0)
+    if (box->icon() != QMessageBox::Critical || !label || picturefactor::drawnAsPrepared(1.0, ratio))
         return;
     const int size = qRound(label->pixmap().deviceIndependentSize().width());
     if (size <= 0)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // libjpeg decoding into a QImage, with an error manager that long-jumps out of libjpeg;
 // libjpeg is opened on the first picture.
-#include "platform/jpegimage.h"
+#include "platform/pictures/jpegimage.h"
 
 #include <algorithm>
 #include <csetjmp>
