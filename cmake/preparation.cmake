@@ -105,14 +105,18 @@ foreach(size ${VELMO_ICON_SIZES})
 endforeach()
 
 # The speed buttons' faces of the main window at each screen factor, drawn by the build with
-# the style's own code from the buttons of the window's form. The tool writes their resource
-# files too (the faces are known once it has read the form): those at 1x drawn as they are,
-# the others packed.
+# the style's own code from the buttons of the window's form, and at 1x their faces with their
+# text labels, with the stamp of what the labels' drawing depended on. The tool writes their
+# resource files too (the faces are known once it has read the form): those at 1x drawn as they
+# are, the others packed. It draws as the program does on an unscaled screen outside the
+# desktops whose own font settings the toolkit reads, whatever the building session is.
 set(faces ${CMAKE_CURRENT_BINARY_DIR}/faces)
 set(form ${PROJECT_SOURCE_DIR}/ui/CalculetteVelmo.ui)
 add_custom_command(OUTPUT ${faces}/faces.qrc ${faces}/faces-packed.qrc
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${faces}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${CMAKE_CROSSCOMPILING_EMULATOR}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen --unset=QT_SCALE_FACTOR --unset=QT_SCREEN_SCALE_FACTORS
+          --unset=QT_STYLE_OVERRIDE --unset=XDG_CURRENT_DESKTOP --unset=DESKTOP_SESSION
+          --unset=GNOME_DESKTOP_SESSION_ID ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:velmo_face_prepare> ${form} ${faces}
           ${VELMO_SCREEN_FACTORS}
   DEPENDS velmo_face_prepare ${form}
