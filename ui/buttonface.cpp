@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <map>
+
 #include "platform/fonts.h"
 #include "platform/preparedpicture.h"
 
@@ -133,15 +135,23 @@ QByteArray labelStamp(const QStyle* style)
     return fontRenderingStamp() + "style " + style->name().toUtf8() + '\n';
 }
 
+QString preparedLabelStampPath(qreal ratio)
+{
+    return QStringLiteral(":/faces/%1x/labels.stamp").arg(ratioName(ratio));
+}
+
 QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
                             qreal ratio, const QStyle* style)
 {
-    // Compared once: the settings it stamps are read as the program starts.
-    static const bool sameRendering = [style] {
-        QFile stamp(QString::fromLatin1(kPreparedLabelStampPath));
-        return stamp.open(QIODevice::ReadOnly) && stamp.readAll() == labelStamp(style);
-    }();
-    if (!sameRendering)
+    // Compared once for each ratio: the settings it stamps are read as the program starts.
+    static std::map<qreal, bool> sameRendering;
+    auto same = sameRendering.find(ratio);
+    if (same == sameRendering.end()) {
+        QFile stamp(preparedLabelStampPath(ratio));
+        same = sameRendering.emplace(ratio, stamp.open(QIODevice::ReadOnly) && stamp.readAll() == labelStamp(style))
+                   .first;
+    }
+    if (!same->second)
         return {};
     QImage image = preparedpicture::fromResource(preparedLabelledFacePath(size, face, border, label, ratio));
     image.setDevicePixelRatio(ratio);

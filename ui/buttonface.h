@@ -68,10 +68,11 @@ struct FaceLabel {
 // shows, drawn with no widget so that they depend on label alone.
 QImage drawLabelledFace(QImage face, QSize size, const FaceLabel& label, bool down, const QStyle* style);
 
-// The screen factors whose labelled faces the build prepares, in the states of kPreparedStates:
-// only the first frame's at 1x. Drawing a label loads a font engine for its font (a fontconfig
-// substitution and match each), which the first frame then does without.
-inline constexpr qreal kLabelRatios[] = {1.0};
+// The screen factors at which a text label is drawn over its face, and whose labelled faces the
+// build prepares in the states of kPreparedStates (elsewhere a label is drawn over the device,
+// where a fractional factor places it finer). Drawing a label loads a font engine for its font
+// (a fontconfig substitution and match each), which the first frame then does without.
+inline constexpr qreal kLabelRatios[] = {1.0, 2.0, 3.0};
 
 // Where the build lays out the labelled face of these: beside the faces, named also by a digest
 // of the label (its text, font and state).
@@ -79,12 +80,12 @@ QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& b
                                  qreal ratio);
 
 // What labels drawn by style depend on beyond themselves (fontRenderingStamp, and the style):
-// the build lays its own out beside the faces, at preparedLabelStampPath.
+// the build lays its own out beside the faces of each ratio it drew labels at.
 QByteArray labelStamp(const QStyle* style);
-inline constexpr const char* kPreparedLabelStampPath = ":/faces/labels.stamp";
+QString preparedLabelStampPath(qreal ratio);
 
-// The labelled face the build prepared for these, over the resource's data; a null image when
-// it prepared none, or when labels drawn here by style would differ from the build's (another
-// stamp). Call after loadDesktopFonts.
+// The labelled face the build prepared for these, over the resource's data (at 1x) or unpacked;
+// a null image when it prepared none, or when labels drawn here by style would differ from the
+// build's (another stamp). Call after loadDesktopFonts.
 QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
                             qreal ratio, const QStyle* style);

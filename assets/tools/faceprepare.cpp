@@ -6,18 +6,24 @@
 // are the form's, so no list of them is kept by hand, and the window is not built for it.
 // The faces at 1x (the first frame's at 1x) are listed in faces.qrc, to be stored as they are;
 // the others in faces-packed.qrc, to be stored compressed. A button with a text has its label
-// drawn over its face too (at kLabelRatios), in the desktop faces as the program loads them,
-// with the stamp of what that drawing depended on (labels.stamp): the program shows those only
-// while its own stamp is the same.
+// drawn over its face too, at the factor of the tool's own screen (1 unless QT_SCALE_FACTOR
+// says otherwise) when it is one of kLabelRatios, in the desktop faces as the program loads
+// them, with the stamp of what that drawing depended on (<factor>x/labels.stamp): the program
+// shows those only while its own stamp is the same. With --labels, it draws only those labelled
+// faces, listed in faces-packed.qrc, and every factor given must be the screen's and a label
+// factor.
 //
-// Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare <form .ui> <output folder> <factor>...
+// Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare [--labels] <form .ui> <output folder> <factor>...
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QStyle>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -147,8 +153,13 @@ std::optional<QList<FormButton>> readForm(const QString& path)
 
 int main(int argc, char** argv)
 {
+    const bool labelsOnly = argc > 1 && std::strcmp(argv[1], "--labels") == 0;
+    if (labelsOnly) {
+        --argc;
+        ++argv;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <form .ui> <output folder> <factor>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--labels] <form .ui> <output folder> <factor>...\n", argv[0]);
         return 2;
     }
     QList<qreal> ratios;
@@ -171,6 +182,15 @@ int main(int argc, char** argv)
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
     loadDesktopFonts();
+    // Labels are drawn as on a screen of this factor (the toolkit hints text otherwise on a scaled
+    // screen), so only at that one.
+    const qreal labelRatio = app.devicePixelRatio();
+    const bool drawsLabels = ratios.contains(labelRatio) && std::find(std::begin(kLabelRatios), std::end(kLabelRatios),
+                                                                      labelRatio) != std::end(kLabelRatios);
+    if (labelsOnly && (!drawsLabels || ratios.size() != 1)) {
+        std::fprintf(stderr, "--labels draws one label factor, the screen's (%g)\n", labelRatio);
+        return 2;
+    }
 
     // By resource path: buttons of one size and kind share their faces.
     std::map<QString, Face> faces;
@@ -181,14 +201,14 @@ int main(int argc, char** argv)
         for (FaceState state : kPreparedStates) {
             const FaceColours colours = look.colours(state);
             for (qreal ratio : ratios)
-                faces.try_emplace(preparedFacePath(button.size, colours.face, colours.border, ratio),
-                                  Face{button.size, colours, ratio, std::nullopt});
+                if (!labelsOnly)
+                    faces.try_emplace(preparedFacePath(button.size, colours.face, colours.border, ratio),
+                                      Face{button.size, colours, ratio, std::nullopt});
             const std::optional<FaceLabel> label = button.label();
-            for (qreal ratio : kLabelRatios)
-                if (label && ratios.contains(ratio))
-                    faces.try_emplace(
-                        preparedLabelledFacePath(button.size, colours.face, colours.border, *label, ratio),
-                        Face{button.size, colours, ratio, label});
+            if (label && drawsLabels)
+                faces.try_emplace(
+                    preparedLabelledFacePath(button.size, colours.face, colours.border, *label, labelRatio),
+                    Face{button.size, colours, labelRatio, label});
         }
     }
     if (faces.empty()) {
@@ -212,13 +232,16 @@ int main(int argc, char** argv)
         else
             packed += "  <file compression-algorithm=\"zstd\" compress=\"19\">" + name.toUtf8() + "</file>\n";
     }
-    const QString stamp = QString::fromLatin1(kPreparedLabelStampPath).mid(prefix.size());
-    if (!write(output.filePath(stamp), labelStamp(QApplication::style())))
-        return 1;
-    // Among the packed, stored as it is: among the drawn, its length would misalign the pictures after it.
-    packed += "  <file compression-algorithm=\"none\">" + stamp.toUtf8() + "</file>\n";
+    if (drawsLabels) {
+        const QString stamp = preparedLabelStampPath(labelRatio).mid(prefix.size());
+        if (!write(output.filePath(stamp), labelStamp(QApplication::style())))
+            return 1;
+        // Among the packed, stored as it is: among the drawn, its length would misalign the
+        // pictures after it.
+        packed += "  <file compression-algorithm=\"none\">" + stamp.toUtf8() + "</file>\n";
+    }
     const QByteArray tail = "</qresource>\n</RCC>\n";
-    return write(output.filePath(QStringLiteral("faces.qrc")), drawn + tail) &&
+    return (labelsOnly || write(output.filePath(QStringLiteral("faces.qrc")), drawn + tail)) &&
                    write(output.filePath(QStringLiteral("faces-packed.qrc")), packed + tail)
                ? 0
                : 1;

@@ -10,7 +10,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -43,6 +45,11 @@ bool sameFace(const QImage& image, const QImage& expected)
         if (std::memcmp(image.constScanLine(y), expected.constScanLine(y), rowBytes) != 0)
             return false;
     return true;
+}
+
+bool isLabelRatio(qreal ratio)
+{
+    return std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio) != std::end(kLabelRatios);
 }
 
 FaceLabel labelOf(const QToolButton* button)
@@ -155,11 +162,12 @@ void tst_SpeedButtonStyle::onlyFormFacesArePrepared()
             for (qreal ratio : screenFactors()) {
                 const FaceColours colours = buttonLook(button).colours(state);
                 expected.insert(preparedFacePath(button->size(), colours.face, colours.border, ratio));
-                if (labelledButtons().contains(button) && ratio == 1.0)
+                if (labelledButtons().contains(button) && isLabelRatio(ratio)) {
                     expected.insert(preparedLabelledFacePath(button->size(), colours.face, colours.border,
                                                              labelOf(button), ratio));
+                    expected.insert(preparedLabelStampPath(ratio));
+                }
             }
-    expected.insert(QString::fromLatin1(kPreparedLabelStampPath));
     std::set<QString> prepared;
     for (QDirIterator it(QStringLiteral(":/faces"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         prepared.insert(it.next());
@@ -176,11 +184,11 @@ void tst_SpeedButtonStyle::onlyItsOwnRatioFindsAFace()
     QVERIFY(preparedFace(button->size(), colours.face, colours.border, std::nextafter(1.25, 0.0)).isNull());
 }
 
-// The test's session draws labels as the build's did (the stamp the build laid out is its own),
-// so that the prepared labels below are shown.
+// The test's session draws labels as the build's did at the screen's factor (the stamp the build
+// laid out is its own), so that the prepared labels below are shown.
 void tst_SpeedButtonStyle::labelStampIsThisSessions()
 {
-    QFile file(QString::fromLatin1(kPreparedLabelStampPath));
+    QFile file(preparedLabelStampPath(qApp->devicePixelRatio()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> built = file.readAll().split('\n');
     const QList<QByteArray> here = labelStamp(QApplication::style()).split('\n');
@@ -196,24 +204,31 @@ void tst_SpeedButtonStyle::labelledFacesArePrepared_data()
         QTest::newRow(qPrintable(button->objectName())) << button->objectName();
 }
 
-// Each text button of the window at rest at 1x: the build drew its label over its face with the
-// very bytes drawn here in the window's font, and the button paints those.
+// Each text button of the window at rest at the screen's factor (run at each label factor): the
+// build drew its label over its face with the very bytes drawn here in the window's font, and
+// the button paints those; at 1x over the resource's data.
 void tst_SpeedButtonStyle::labelledFacesArePrepared()
 {
     QFETCH(QString, name);
     const QToolButton* button = m_window->findChild<QToolButton*>(name);
     QVERIFY(button);
+    const qreal ratio = qApp->devicePixelRatio();
+    QVERIFY(isLabelRatio(ratio));
     const FaceColours colours = buttonLook(button).colours(FaceState::Rest);
-    const QString path = preparedLabelledFacePath(button->size(), colours.face, colours.border, labelOf(button), 1.0);
-    const QImage prepared = preparedLabelledFace(button->size(), colours.face, colours.border, labelOf(button), 1.0,
+    const QString path = preparedLabelledFacePath(button->size(), colours.face, colours.border, labelOf(button), ratio);
+    const QImage prepared = preparedLabelledFace(button->size(), colours.face, colours.border, labelOf(button), ratio,
                                                  QApplication::style());
     QVERIFY2(!prepared.isNull(),
              qPrintable(QLatin1String("no ") + path + QLatin1String(" for ") + button->font().key()));
-    const QImage drawn = drawLabelledFace(drawFace(button->size(), colours.face, colours.border, 1.0), button->size(),
-                                          labelOf(button), false, button->style());
+    const QImage drawn = drawLabelledFace(drawFace(button->size(), colours.face, colours.border, ratio),
+                                          button->size(), labelOf(button), false, button->style());
     QVERIFY2(sameFace(prepared, drawn), qPrintable(path));
-    QVERIFY(sameFace(painted(button, 1.0), prepared));
+    QVERIFY(sameFace(painted(button, ratio), prepared));
     const QResource resource(path);
+    if (ratio != 1.0) {
+        QCOMPARE(resource.compressionAlgorithm(), QResource::ZstdCompression);
+        return;
+    }
     const auto* bits = reinterpret_cast<const uchar*>(prepared.constBits());
     QVERIFY2(bits > resource.data() && bits < resource.data() + resource.size(), qPrintable(path));
 }
