@@ -118,24 +118,46 @@ foreach(size ${VELMO_ICON_SIZES})
 endforeach()
 
 # The speed buttons' faces of the main window at each screen factor, drawn by the build with
-# the style's own code from the buttons of the window's form. The tool writes their resource
-# files too (the faces are known once it has read the form): those at 1x drawn as they are,
-# the others packed.
+# the style's own code from the buttons of the window's form, and at the label factors (those of
+# kLabelRatios in ui/buttonface.h, which the tool checks) their faces with their text labels,
+# with the stamp of what the labels' drawing depended on. The tool writes their resource files
+# too (the faces are known once it has read the form): those at 1x drawn as they are, the others
+# packed. It draws as the program does outside the desktops whose own font settings the toolkit
+# reads, whatever the building session is; the labels of a factor above 1 are drawn by a run of
+# their own on a screen of that factor, as the toolkit draws text there.
+set(VELMO_LABEL_FACTORS 2 3)
 set(faces ${CMAKE_CURRENT_BINARY_DIR}/faces)
 set(form ${PROJECT_SOURCE_DIR}/ui/CalculetteVelmo.ui)
+set(face_tool_environment QT_QPA_PLATFORM=offscreen --unset=QT_SCREEN_SCALE_FACTORS --unset=QT_STYLE_OVERRIDE
+    --unset=XDG_CURRENT_DESKTOP --unset=DESKTOP_SESSION --unset=GNOME_DESKTOP_SESSION_ID)
 add_custom_command(OUTPUT ${faces}/faces.qrc ${faces}/faces-packed.qrc
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${faces}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${CMAKE_CROSSCOMPILING_EMULATOR}
+  COMMAND ${CMAKE_COMMAND} -E env ${face_tool_environment} --unset=QT_SCALE_FACTOR ${CMAKE_CROSSCOMPILING_EMULATOR}
           $<TARGET_FILE:velmo_face_prepare> ${form} ${faces}
           ${VELMO_SCREEN_FACTORS}
   DEPENDS velmo_face_prepare ${form}
   COMMENT "Drawing the speed buttons' faces for the resources" VERBATIM)
+set(face_outputs ${faces}/faces.qrc ${faces}/faces-packed.qrc)
+foreach(label_factor ${VELMO_LABEL_FACTORS})
+  if(NOT label_factor IN_LIST VELMO_SCREEN_FACTORS)
+    continue()
+  endif()
+  set(labels ${CMAKE_CURRENT_BINARY_DIR}/faces-labels-${label_factor})
+  add_custom_command(OUTPUT ${labels}/faces-packed.qrc
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${labels}
+    COMMAND ${CMAKE_COMMAND} -E env ${face_tool_environment} QT_SCALE_FACTOR=${label_factor}
+            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:velmo_face_prepare> --labels ${form} ${labels}
+            ${label_factor}
+    DEPENDS velmo_face_prepare ${form}
+    COMMENT "Drawing the speed buttons' labels at ${label_factor}x for the resources" VERBATIM)
+  list(APPEND face_outputs ${labels}/faces-packed.qrc)
+endforeach()
 
 # Everything prepared is made by one target before rcc reads any of it: with Makefiles, a file
 # that two targets' commands use would otherwise be made by both at once.
 get_property(drawn GLOBAL PROPERTY VELMO_RESOURCE_FILES_drawn)
 get_property(packed GLOBAL PROPERTY VELMO_RESOURCE_FILES_packed)
-add_custom_target(velmo_prepared_files DEPENDS ${drawn} ${packed} ${faces}/faces.qrc ${faces}/faces-packed.qrc)
+add_custom_target(velmo_prepared_files DEPENDS ${drawn} ${packed} ${face_outputs})
 
 foreach(group drawn packed)
   get_property(entries GLOBAL PROPERTY VELMO_RESOURCES_${group})
@@ -146,6 +168,12 @@ foreach(group drawn packed)
 endforeach()
 velmo_resource_object(faces ${faces}/faces.qrc)
 velmo_resource_object(faces_packed ${faces}/faces-packed.qrc)
+foreach(label_factor ${VELMO_LABEL_FACTORS})
+  if(label_factor IN_LIST VELMO_SCREEN_FACTORS)
+    string(REPLACE "." "_" name ${label_factor})
+    velmo_resource_object(faces_labels_${name} ${CMAKE_CURRENT_BINARY_DIR}/faces-labels-${label_factor}/faces-packed.qrc)
+  endif()
+endforeach()
 
 # The resources, linked whole: each object registers its resources when the program starts,
 # and no code refers to it.

@@ -2,16 +2,22 @@
 // Registration and substitution of the faces the forms name.
 #include "platform/fonts.h"
 
+#include <QByteArrayList>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 
 #include <fontconfig/fontconfig.h>
 
+#include <link.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,48 @@
 #include "platform/preparedfont.h"
 
 namespace {
+
+// Where each desktop face came from, as loadDesktopFonts left it (part of the rendering stamp).
+std::array<QByteArray, desktopfaces::kFaces.size()> g_origins;
+
+// A file's name, size and modification time, as a line of the stamp.
+QByteArray fileLine(const char* what, const char* path)
+{
+    struct stat status {};
+    if (stat(path, &status) != 0)
+        return QByteArray(what) + ' ' + path + " missing\n";
+    return QByteArray(what) + ' ' + path + ' ' + QByteArray::number(qint64(status.st_size)) + ' ' +
+           QByteArray::number(qint64(status.st_mtime)) + '\n';
+}
+
+// The loaded builds of the libraries that shape, rasterise and draw text, by their real files,
+// into a list (they load in another order in each program).
+int addTextLibrary(dl_phdr_info* info, size_t, void* data)
+{
+    static constexpr const char* kLibraries[] = {"/libfreetype.so", "/libharfbuzz.so", "/libfontconfig.so",
+                                                 "/libQt6Gui.so", "/libQt6Widgets.so"};
+    const char* name = info->dlpi_name;
+    if (name == nullptr || *name == '\0')
+        return 0;
+    for (const char* library : kLibraries) {
+        if (std::strstr(name, library) == nullptr)
+            continue;
+        char* real = realpath(name, nullptr);
+        static_cast<QByteArrayList*>(data)->append(fileLine("library", real != nullptr ? real : name));
+        std::free(real);
+    }
+    return 0;
+}
+
+// The toolkit takes the hinting and subpixel settings from the desktop rather than from
+// fontconfig on these desktops (as it names them from the environment).
+bool desktopOverridesFontconfig()
+{
+    const QByteArray current = qgetenv("XDG_CURRENT_DESKTOP").toUpper();
+    const QByteArray session = qgetenv("DESKTOP_SESSION").toLower();
+    return current.contains("GNOME") || current.contains("UNITY") || current.contains("XFCE") ||
+           session == "gnome" || session.contains("xfce") || qEnvironmentVariableIsSet("GNOME_DESKTOP_SESSION_ID");
+}
 
 // Which of the desktop faces' families fonts holds, in one pass over its faces. Read before the
 // toolkit lists the fonts: asking it (QFontDatabase::hasFamily) would resolve each name as an
@@ -88,13 +136,18 @@ void loadDesktopFonts()
     std::vector<const desktopfaces::Face*> unprepared;
     for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i) {
         const desktopfaces::Face& face = desktopfaces::kFaces[i];
-        if (system[i])
+        if (system[i]) {
+            g_origins[i] = "system";
             continue;
+        }
         const preparedfont::Face* description = preparedfont::find(desktopfaces::path(face).c_str());
-        if (description != nullptr && preparedfont::fileMatches(*description))
+        if (description != nullptr && preparedfont::fileMatches(*description)) {
             prepared.push_back({&face, description});
-        else
+            g_origins[i] = "prepared " + QByteArray(description->file) + ' ' +
+                           QByteArray::number(description->fingerprint, 16);
+        } else {
             unprepared.push_back(&face);
+        }
     }
     if (!prepared.empty()) {
         const std::vector<const desktopfaces::Face*> failed = addPrepared(prepared);
@@ -112,7 +165,34 @@ void loadDesktopFonts()
         struct stat status {};
         const bool regular = stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
         const int id = regular ? QFontDatabase::addApplicationFont(QString::fromStdString(file)) : -1;
-        if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive))
+        const bool added = id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive);
+        if (!added)
             QFont::insertSubstitution(family, QStringLiteral("DejaVu Sans"));
+        const std::size_t index = std::size_t(face - desktopfaces::kFaces.data());
+        g_origins[index] = added ? fileLine("read", file.c_str()).chopped(1) : QByteArray("substituted");
     }
+}
+
+QByteArray fontRenderingStamp()
+{
+    QByteArray stamp =
+        "toolkit " + QByteArray(qVersion()) + "\nfontconfig " + QByteArray::number(FcGetVersion()) + '\n';
+    QByteArrayList libraries;
+    dl_iterate_phdr(addTextLibrary, &libraries);
+    std::sort(libraries.begin(), libraries.end());
+    stamp += libraries.join();
+    if (FcStrList* files = FcConfigGetConfigFiles(nullptr)) {
+        while (const FcChar8* file = FcStrListNext(files))
+            stamp += fileLine("configuration", reinterpret_cast<const char*>(file));
+        FcStrListDone(files);
+    }
+    stamp += desktopOverridesFontconfig() ? "desktop settings\n" : "fontconfig settings\n";
+    bool scaled = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        scaled = scaled || screen->devicePixelRatio() != 1.0;
+    stamp += scaled ? "scaled\n" : "unscaled\n";
+    for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i)
+        stamp += QByteArray(desktopfaces::kFaces[i].family) + ": " +
+                 (g_origins[i].isEmpty() ? QByteArray("not loaded") : g_origins[i]) + '\n';
+    return stamp;
 }

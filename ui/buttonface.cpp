@@ -2,11 +2,18 @@
 // The speed buttons' faces, drawn here both by the build (which prepares them) and by the style.
 #include "ui/buttonface.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QLocale>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QVariant>
 #include <QWidget>
 
+#include <map>
+
+#include "platform/fonts.h"
 #include "platform/pictures/preparedpicture.h"
 
 namespace {
@@ -16,12 +23,19 @@ const ButtonLook kTransparent{QColor(255, 255, 255, 165), QColor(255, 255, 255, 
 const ButtonLook kOpaque{QColor(0xe4, 0xe1, 0xda), QColor(0xef, 0xed, 0xe8), QColor(0xc8, 0xc4, 0xbb),
                          QColor(16, 32, 64, 150), QColor(8, 16, 40, 220), false};
 constexpr qreal kRadius = 3;
+const QColor kLabelText(0x10, 0x18, 0x2a);
 // A band of a face: its fill and its border give the raster engine fewer than 96 spans.
 constexpr int kBandRows = 16;
 
 QString hex(const QColor& colour)
 {
     return QStringLiteral("%1").arg(colour.rgba(), 8, 16, QLatin1Char('0'));
+}
+
+// The ratio as the shortest decimal that reads back as the same qreal.
+QString ratioName(qreal ratio)
+{
+    return QString::number(ratio, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace
@@ -73,7 +87,7 @@ QImage drawFace(QSize size, const QColor& face, const QColor& border, qreal rati
 QString preparedFacePath(QSize size, const QColor& face, const QColor& border, qreal ratio)
 {
     return QStringLiteral(":/faces/%1x/%2x%3-%4-%5.bmp")
-        .arg(QString::number(ratio, 'g', QLocale::FloatingPointShortest))
+        .arg(ratioName(ratio))
         .arg(size.width())
         .arg(size.height())
         .arg(hex(face), hex(border));
@@ -82,6 +96,64 @@ QString preparedFacePath(QSize size, const QColor& face, const QColor& border, q
 QImage preparedFace(QSize size, const QColor& face, const QColor& border, qreal ratio)
 {
     QImage image = preparedpicture::fromResource(preparedFacePath(size, face, border, ratio));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QImage drawLabelledFace(QImage face, QSize size, const FaceLabel& label, bool down, const QStyle* style)
+{
+    face.detach();
+    QStyleOptionToolButton option;
+    option.rect = QRect(QPoint(0, 0), size).adjusted(1, down ? 2 : 1, -1, -1);
+    option.text = label.text;
+    option.font = label.font;
+    option.fontMetrics = QFontMetrics(label.font);
+    option.state = label.enabled ? QStyle::State_Enabled : QStyle::State_None;
+    option.toolButtonStyle = Qt::ToolButtonTextOnly;
+    option.palette.setColor(QPalette::ButtonText, kLabelText);
+    QPainter painter(&face);
+    style->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, nullptr);
+    painter.end();
+    return face;
+}
+
+QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
+                                 qreal ratio)
+{
+    const QByteArray described = label.text.toUtf8() + '\n' + label.font.key().toUtf8() + '\n' +
+                                 (label.enabled ? "enabled" : "disabled");
+    const QByteArray digest = QCryptographicHash::hash(described, QCryptographicHash::Md5).toHex().left(16);
+    return QStringLiteral(":/faces/%1x/%2x%3-%4-%5-%6.bmp")
+        .arg(ratioName(ratio))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(hex(face), hex(border), QString::fromLatin1(digest));
+}
+
+QByteArray labelStamp(const QStyle* style)
+{
+    return fontRenderingStamp() + "style " + style->name().toUtf8() + '\n';
+}
+
+QString preparedLabelStampPath(qreal ratio)
+{
+    return QStringLiteral(":/faces/%1x/labels.stamp").arg(ratioName(ratio));
+}
+
+QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
+                            qreal ratio, const QStyle* style)
+{
+    // Compared once for each ratio: the settings it stamps are read as the program starts.
+    static std::map<qreal, bool> sameRendering;
+    auto same = sameRendering.find(ratio);
+    if (same == sameRendering.end()) {
+        QFile stamp(preparedLabelStampPath(ratio));
+        same = sameRendering.emplace(ratio, stamp.open(QIODevice::ReadOnly) && stamp.readAll() == labelStamp(style))
+                   .first;
+    }
+    if (!same->second)
+        return {};
+    QImage image = preparedpicture::fromResource(preparedLabelledFacePath(size, face, border, label, ratio));
     image.setDevicePixelRatio(ratio);
     return image;
 }

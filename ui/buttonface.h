@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+class QStyle;
 class QWidget;
 
 // The faces of a look, by the state of its button.
@@ -53,3 +55,37 @@ inline constexpr FaceState kPreparedStates[] = {FaceState::Rest};
 // The face the build prepared for these, over the resource's data and at ratio; a null image
 // when it prepared none.
 QImage preparedFace(QSize size, const QColor& face, const QColor& border, qreal ratio);
+
+// A speed button's text, drawn over its face as the style's tool button label.
+struct FaceLabel {
+    QString text;
+    QFont font;
+    bool enabled = true;
+};
+
+// face (drawn at ratio for a button of size) with label drawn over it by style's tool button
+// label, inside the border and a pixel lower when down: the very pixels a labelled button
+// shows, drawn with no widget so that they depend on label alone.
+QImage drawLabelledFace(QImage face, QSize size, const FaceLabel& label, bool down, const QStyle* style);
+
+// The screen factors at which a text label is drawn over its face, and whose labelled faces the
+// build prepares in the states of kPreparedStates (elsewhere a label is drawn over the device,
+// where a fractional factor places it finer). Drawing a label loads a font engine for its font
+// (a fontconfig substitution and match each), which the first frame then does without.
+inline constexpr qreal kLabelRatios[] = {1.0, 2.0, 3.0};
+
+// Where the build lays out the labelled face of these: beside the faces, named also by a digest
+// of the label (its text, font and state).
+QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
+                                 qreal ratio);
+
+// What labels drawn by style depend on beyond themselves (fontRenderingStamp, and the style):
+// the build lays its own out beside the faces of each ratio it drew labels at.
+QByteArray labelStamp(const QStyle* style);
+QString preparedLabelStampPath(qreal ratio);
+
+// The labelled face the build prepared for these, over the resource's data (at 1x) or unpacked;
+// a null image when it prepared none, or when labels drawn here by style would differ from the
+// build's (another stamp). Call after loadDesktopFonts.
+QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
+                            qreal ratio, const QStyle* style);

@@ -9,6 +9,8 @@
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -41,9 +43,19 @@ public:
         const bool down = (button->state & State_Sunken) || (look.checkedIsDown && (button->state & State_On));
         const bool hover = (button->state & State_MouseOver) && (button->state & State_Enabled);
 
-        const FaceColours colours = look.colours(down ? FaceState::Down : hover ? FaceState::Hover : FaceState::Rest);
-        painter->drawImage(button->rect.topLeft(), faceImage(button->rect.size(), colours.face, colours.border,
-                                                             painter->device()->devicePixelRatio()));
+        const FaceState state = down ? FaceState::Down : hover ? FaceState::Hover : FaceState::Rest;
+        const FaceColours colours = look.colours(state);
+        const qreal ratio = painter->device()->devicePixelRatio();
+        const QSize size = button->rect.size();
+        // At the factors of prepared labels, a text label is drawn over its face once, as the build
+        // draws it; elsewhere over the device, where a fractional factor places it finer.
+        if (button->icon.isNull() && !button->text.isEmpty() && button->arrowType == Qt::NoArrow &&
+            std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio) != std::end(kLabelRatios)) {
+            const FaceLabel label{button->text, button->font, bool(button->state & State_Enabled)};
+            painter->drawImage(button->rect.topLeft(), labelledFaceImage(size, colours, label, state, ratio));
+            return;
+        }
+        painter->drawImage(button->rect.topLeft(), faceImage(size, colours.face, colours.border, ratio));
 
         // Inside the border; a pressed face lowers its label by one pixel.
         QStyleOptionToolButton label = *button;
@@ -67,6 +79,26 @@ private:
         return found->second;
     }
 
+    // A text label drawn once over its face, both kept together: the build prepared those of the
+    // window's first frame, which then loads no font engine for them.
+    const QImage& labelledFaceImage(QSize size, const FaceColours& colours, const FaceLabel& label, FaceState state,
+                                    qreal ratio) const
+    {
+        const LabelKey key{FaceKey{size, colours.face.rgba(), colours.border.rgba(), ratio}, label.text,
+                           label.font.key(), label.enabled, state == FaceState::Down};
+        auto found = m_labelled.find(key);
+        if (found == m_labelled.end()) {
+            QImage image;
+            if (state == FaceState::Rest)
+                image = preparedLabelledFace(size, colours.face, colours.border, label, ratio, baseStyle());
+            if (image.isNull())
+                image = drawLabelledFace(faceImage(size, colours.face, colours.border, ratio), size, label,
+                                         state == FaceState::Down, this);
+            found = m_labelled.emplace(key, std::move(image)).first;
+        }
+        return found->second;
+    }
+
     struct FaceKey {
         QSize size;
         QRgb face, border;
@@ -77,7 +109,19 @@ private:
                    std::make_tuple(other.size.width(), other.size.height(), other.face, other.border, other.ratio);
         }
     };
+    struct LabelKey {
+        FaceKey face;
+        QString text, font;
+        bool enabled, down;
+        bool operator<(const LabelKey& other) const
+        {
+            if (face < other.face || other.face < face)
+                return face < other.face;
+            return std::tie(text, font, enabled, down) < std::tie(other.text, other.font, other.enabled, other.down);
+        }
+    };
     mutable std::map<FaceKey, QImage> m_faces;
+    mutable std::map<LabelKey, QImage> m_labelled;
 };
 
 QStyle* speedButtonStyle()

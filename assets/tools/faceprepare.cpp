@@ -5,18 +5,29 @@
 // style's own code, with the resource file that lists them. The sizes and looks of the buttons
 // are the form's, so no list of them is kept by hand, and the window is not built for it.
 // The faces at 1x (the first frame's at 1x) are listed in faces.qrc, to be stored as they are;
-// the others in faces-packed.qrc, to be stored compressed.
+// the others in faces-packed.qrc, to be stored compressed. A button with a text has its label
+// drawn over its face too, at the factor of the tool's own screen (1 unless QT_SCALE_FACTOR
+// says otherwise) when it is one of kLabelRatios, in the desktop faces as the program loads
+// them, with the stamp of what that drawing depended on (<factor>x/labels.stamp): the program
+// shows those only while its own stamp is the same. With --labels, it draws only those labelled
+// faces, listed in faces-packed.qrc, and every factor given must be the screen's and a label
+// factor.
 //
-// Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare <form .ui> <output folder> <factor>...
+// Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare [--labels] <form .ui> <output folder> <factor>...
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QStyle>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 
+#include "platform/fonts.h"
 #include "platform/pictures/preparedpicture.h"
 #include "ui/buttonface.h"
 
@@ -26,11 +37,28 @@ struct Face {
     QSize size;
     FaceColours colours;
     qreal ratio;
+    std::optional<FaceLabel> label;
 };
 
 struct FormButton {
     QSize size;
     bool transparent = true;  // as the window reads a missing property
+    QString text;
+    QString family;
+    bool bold = false;
+    int pixelSize = 0;  // its "fontPixelSize"; 0 when it has none
+    bool pictures = false;  // shown as an icon: no text label
+
+    // The label it shows, in the font the window gives it (ui/formfonts.h); none without a text.
+    std::optional<FaceLabel> label() const
+    {
+        if (text.isEmpty() || pictures || family.isEmpty() || pixelSize <= 0)
+            return std::nullopt;
+        QFont font(family);
+        font.setPixelSize(pixelSize);
+        font.setBold(bold);
+        return FaceLabel{text, font, true};
+    }
 };
 
 bool write(const QString& path, const QByteArray& data)
@@ -42,8 +70,9 @@ bool write(const QString& path, const QByteArray& data)
     return false;
 }
 
-// The size and "Transparent" property of one <widget>, the reader on its start element; read
-// up to its end element. Only its own properties count, not those of widgets inside it.
+// The size, "Transparent" property, text and font of one <widget>, the reader on its start
+// element; read up to its end element. Only its own properties count, not those of widgets
+// inside it.
 FormButton readButton(QXmlStreamReader& xml)
 {
     FormButton button;
@@ -60,6 +89,20 @@ FormButton readButton(QXmlStreamReader& xml)
                 field = xml.name().toString();
             else if (depth == 2 && property == QLatin1String(kTransparentProperty) && xml.name() == u"bool") {
                 button.transparent = xml.readElementText() == u"true";  // up to its end element
+                --depth;
+            } else if (depth == 2 && property == u"text" && xml.name() == u"string") {
+                button.text = xml.readElementText();
+                --depth;
+            } else if (depth == 2 && property == u"fontPixelSize" && xml.name() == u"number") {
+                button.pixelSize = xml.readElementText().toInt();
+                --depth;
+            } else if (depth == 2 && property == u"Pictures") {
+                button.pictures = true;
+            } else if (depth == 3 && property == u"font" && xml.name() == u"family") {
+                button.family = xml.readElementText();
+                --depth;
+            } else if (depth == 3 && property == u"font" && xml.name() == u"bold") {
+                button.bold = xml.readElementText() == u"true";
                 --depth;
             }
         } else if (token == QXmlStreamReader::Characters && depth == 3 && !field.isEmpty()) {
@@ -110,8 +153,13 @@ std::optional<QList<FormButton>> readForm(const QString& path)
 
 int main(int argc, char** argv)
 {
+    const bool labelsOnly = argc > 1 && std::strcmp(argv[1], "--labels") == 0;
+    if (labelsOnly) {
+        --argc;
+        ++argv;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <form .ui> <output folder> <factor>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--labels] <form .ui> <output folder> <factor>...\n", argv[0]);
         return 2;
     }
     QList<qreal> ratios;
@@ -132,7 +180,17 @@ int main(int argc, char** argv)
     const QDir output(QString::fromLocal8Bit(argv[2]));
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
-    QGuiApplication app(toolkitArgc, toolkitArgv);
+    QApplication app(toolkitArgc, toolkitArgv);
+    loadDesktopFonts();
+    // Labels are drawn as on a screen of this factor (the toolkit hints text otherwise on a scaled
+    // screen), so only at that one.
+    const qreal labelRatio = app.devicePixelRatio();
+    const bool drawsLabels = ratios.contains(labelRatio) && std::find(std::begin(kLabelRatios), std::end(kLabelRatios),
+                                                                      labelRatio) != std::end(kLabelRatios);
+    if (labelsOnly && (!drawsLabels || ratios.size() != 1)) {
+        std::fprintf(stderr, "--labels draws one label factor, the screen's (%g)\n", labelRatio);
+        return 2;
+    }
 
     // By resource path: buttons of one size and kind share their faces.
     std::map<QString, Face> faces;
@@ -143,8 +201,14 @@ int main(int argc, char** argv)
         for (FaceState state : kPreparedStates) {
             const FaceColours colours = look.colours(state);
             for (qreal ratio : ratios)
-                faces.try_emplace(preparedFacePath(button.size, colours.face, colours.border, ratio),
-                                  Face{button.size, colours, ratio});
+                if (!labelsOnly)
+                    faces.try_emplace(preparedFacePath(button.size, colours.face, colours.border, ratio),
+                                      Face{button.size, colours, ratio, std::nullopt});
+            const std::optional<FaceLabel> label = button.label();
+            if (label && drawsLabels)
+                faces.try_emplace(
+                    preparedLabelledFacePath(button.size, colours.face, colours.border, *label, labelRatio),
+                    Face{button.size, colours, labelRatio, label});
         }
     }
     if (faces.empty()) {
@@ -157,7 +221,9 @@ int main(int argc, char** argv)
     QByteArray drawn = head, packed = head;
     for (const auto& [path, face] : faces) {
         const QString name = path.mid(prefix.size());
-        const QImage image = drawFace(face.size, face.colours.face, face.colours.border, face.ratio);
+        QImage image = drawFace(face.size, face.colours.face, face.colours.border, face.ratio);
+        if (face.label)
+            image = drawLabelledFace(image, face.size, *face.label, false, QApplication::style());
         if (!output.mkpath(name.section(QLatin1Char('/'), 0, -2)) ||
             !write(output.filePath(name), preparedpicture::layOut(image)))
             return 1;
@@ -166,8 +232,16 @@ int main(int argc, char** argv)
         else
             packed += "  <file compression-algorithm=\"zstd\" compress=\"19\">" + name.toUtf8() + "</file>\n";
     }
+    if (drawsLabels) {
+        const QString stamp = preparedLabelStampPath(labelRatio).mid(prefix.size());
+        if (!write(output.filePath(stamp), labelStamp(QApplication::style())))
+            return 1;
+        // Among the packed, stored as it is: among the drawn, its length would misalign the
+        // pictures after it.
+        packed += "  <file compression-algorithm=\"none\">" + stamp.toUtf8() + "</file>\n";
+    }
     const QByteArray tail = "</qresource>\n</RCC>\n";
-    return write(output.filePath(QStringLiteral("faces.qrc")), drawn + tail) &&
+    return (labelsOnly || write(output.filePath(QStringLiteral("faces.qrc")), drawn + tail)) &&
                    write(output.filePath(QStringLiteral("faces-packed.qrc")), packed + tail)
                ? 0
                : 1;

@@ -46,6 +46,9 @@ private slots:
     void formFamiliesResolve();
     void facesStayWhenTheToolkitInvalidates();
     void changedFileIsNotPrepared();
+    void renderingStampNamesTheFaces();
+    void renderingStampNamesTheDesktop_data();
+    void renderingStampNamesTheDesktop();
 };
 
 void tst_DesktopFonts::initTestCase()
@@ -168,6 +171,54 @@ void tst_DesktopFonts::changedFileIsNotPrepared()
     const preparedfont::Face pipe{fifo.constData(), 0, status.st_mtime, *fingerprint, nullptr, 0};
     QVERIFY(!preparedfont::fileMatches(pipe));
     unlink(fifo.constData());
+}
+
+
+
+// The stamp says where each desktop face came from, and which fontconfig configuration and
+// libraries drew it; the same twice.
+void tst_DesktopFonts::renderingStampNamesTheFaces()
+{
+    const QByteArray stamp = fontRenderingStamp();
+    QCOMPARE(fontRenderingStamp(), stamp);
+    for (int i = 0; i < preparedfont::kFaceCount; ++i)
+        QVERIFY2(stamp.contains(": prepared " + QByteArray(preparedfont::kFaces[i].file) + ' '), stamp.constData());
+    QVERIFY2(stamp.contains("\nconfiguration "), stamp.constData());
+    QVERIFY2(stamp.contains("libfreetype.so"), stamp.constData());
+    QVERIFY2(stamp.contains("\nunscaled\n"), stamp.constData());
+}
+
+void tst_DesktopFonts::renderingStampNamesTheDesktop_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("GNOME") << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("ubuntu:GNOME") << true;
+    QTest::newRow("Xfce") << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("XFCE") << true;
+    QTest::newRow("GNOME session") << QByteArray("DESKTOP_SESSION") << QByteArray("gnome") << true;
+    QTest::newRow("GNOME session id") << QByteArray("GNOME_DESKTOP_SESSION_ID") << QByteArray("this-is-deprecated")
+                                      << true;
+    QTest::newRow("KDE") << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("KDE") << false;
+}
+
+// On the desktops whose own font settings the toolkit reads instead of fontconfig's, text is
+// drawn otherwise: the stamp differs there, and only there.
+void tst_DesktopFonts::renderingStampNamesTheDesktop()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, changes);
+    const QByteArray before = fontRenderingStamp();
+    const QByteArray kept = qgetenv(variable.constData());
+    const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+    qputenv(variable.constData(), value);
+    const QByteArray during = fontRenderingStamp();
+    if (wasSet)
+        qputenv(variable.constData(), kept);
+    else
+        qunsetenv(variable.constData());
+    QCOMPARE(during != before, changes);
+    QCOMPARE(fontRenderingStamp(), before);
 }
 
 QTEST_MAIN(tst_DesktopFonts)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The speed buttons' faces: the build prepared each face of the main window's buttons at each
-// screen factor, the very pixels the style draws, read over the resource; any other face is drawn.
+// screen factor, and at 1x each with its text label, the very pixels the style draws, read over
+// the resource; any other face is drawn.
+#include <QApplication>
 #include <QDirIterator>
 #include <QPainter>
 #include <QResource>
@@ -8,11 +10,14 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <set>
 
+#include "platform/fonts.h"
 #include "support/fakeservices.h"
 #include "support/recordingboxes.h"
 #include "ui/CalculetteMain.h"
@@ -42,6 +47,32 @@ bool sameFace(const QImage& image, const QImage& expected)
     return true;
 }
 
+bool isLabelRatio(qreal ratio)
+{
+    return std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio) != std::end(kLabelRatios);
+}
+
+FaceLabel labelOf(const QToolButton* button)
+{
+    return {button->text(), button->font(), button->isEnabled()};
+}
+
+// What a button paints at ratio, in its state.
+QImage painted(const QToolButton* button, qreal ratio)
+{
+    QImage image((QSizeF(button->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.font = button->font();
+    QPainter painter(&image);
+    button->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, button);
+    painter.end();
+    return image;
+}
+
 } // namespace
 
 class tst_SpeedButtonStyle : public QObject {
@@ -52,11 +83,17 @@ private slots:
     void formFacesArePrepared();
     void onlyFormFacesArePrepared();
     void onlyItsOwnRatioFindsAFace();
+    void labelStampIsThisSessions();
+    void labelledFacesArePrepared_data();
+    void labelledFacesArePrepared();
+    void otherLabelsAreDrawn_data();
+    void otherLabelsAreDrawn();
     void buttonPaintsItsFace_data();
     void buttonPaintsItsFace();
 
 private:
     QList<const QToolButton*> speedButtons() const;
+    QList<const QToolButton*> labelledButtons() const;
 
     RecordingBoxes m_boxes;
     FakeFigures m_figures;
@@ -66,6 +103,8 @@ private:
 
 void tst_SpeedButtonStyle::initTestCase()
 {
+    // As the program does, before any font is used.
+    loadDesktopFonts();
     m_window = std::make_unique<TCalculetteMain>(Services{m_boxes, m_figures, m_webPages});
     QVERIFY(!speedButtons().isEmpty());
 }
@@ -75,6 +114,16 @@ QList<const QToolButton*> tst_SpeedButtonStyle::speedButtons() const
     QList<const QToolButton*> buttons;
     for (const QToolButton* button : m_window->findChildren<QToolButton*>())
         if (hasSpeedButtonStyle(button))
+            buttons.append(button);
+    return buttons;
+}
+
+// The speed buttons whose label is a text, drawn over their face.
+QList<const QToolButton*> tst_SpeedButtonStyle::labelledButtons() const
+{
+    QList<const QToolButton*> buttons;
+    for (const QToolButton* button : speedButtons())
+        if (button->icon().isNull() && !button->text().isEmpty())
             buttons.append(button);
     return buttons;
 }
@@ -113,6 +162,11 @@ void tst_SpeedButtonStyle::onlyFormFacesArePrepared()
             for (qreal ratio : screenFactors()) {
                 const FaceColours colours = buttonLook(button).colours(state);
                 expected.insert(preparedFacePath(button->size(), colours.face, colours.border, ratio));
+                if (labelledButtons().contains(button) && isLabelRatio(ratio)) {
+                    expected.insert(preparedLabelledFacePath(button->size(), colours.face, colours.border,
+                                                             labelOf(button), ratio));
+                    expected.insert(preparedLabelStampPath(ratio));
+                }
             }
     std::set<QString> prepared;
     for (QDirIterator it(QStringLiteral(":/faces"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
@@ -128,6 +182,110 @@ void tst_SpeedButtonStyle::onlyItsOwnRatioFindsAFace()
     QVERIFY(!preparedFace(button->size(), colours.face, colours.border, 1.25).isNull());
     QVERIFY(preparedFace(button->size(), colours.face, colours.border, std::nextafter(1.25, 2.0)).isNull());
     QVERIFY(preparedFace(button->size(), colours.face, colours.border, std::nextafter(1.25, 0.0)).isNull());
+}
+
+// The test's session draws labels as the build's did at the screen's factor (the stamp the build
+// laid out is its own), so that the prepared labels below are shown.
+void tst_SpeedButtonStyle::labelStampIsThisSessions()
+{
+    QFile file(preparedLabelStampPath(qApp->devicePixelRatio()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> built = file.readAll().split('\n');
+    const QList<QByteArray> here = labelStamp(QApplication::style()).split('\n');
+    for (qsizetype i = 0; i < std::max(built.size(), here.size()); ++i)
+        QCOMPARE(here.value(i), built.value(i));
+}
+
+void tst_SpeedButtonStyle::labelledFacesArePrepared_data()
+{
+    QTest::addColumn<QString>("name");
+    QVERIFY(!labelledButtons().isEmpty());
+    for (const QToolButton* button : labelledButtons())
+        QTest::newRow(qPrintable(button->objectName())) << button->objectName();
+}
+
+// Each text button of the window at rest at the screen's factor (run at each label factor): the
+// build drew its label over its face with the very bytes drawn here in the window's font, and
+// the button paints those; at 1x over the resource's data.
+void tst_SpeedButtonStyle::labelledFacesArePrepared()
+{
+    QFETCH(QString, name);
+    const QToolButton* button = m_window->findChild<QToolButton*>(name);
+    QVERIFY(button);
+    const qreal ratio = qApp->devicePixelRatio();
+    QVERIFY(isLabelRatio(ratio));
+    const FaceColours colours = buttonLook(button).colours(FaceState::Rest);
+    const QString path = preparedLabelledFacePath(button->size(), colours.face, colours.border, labelOf(button), ratio);
+    const QImage prepared = preparedLabelledFace(button->size(), colours.face, colours.border, labelOf(button), ratio,
+                                                 QApplication::style());
+    QVERIFY2(!prepared.isNull(),
+             qPrintable(QLatin1String("no ") + path + QLatin1String(" for ") + button->font().key()));
+    const QImage drawn = drawLabelledFace(drawFace(button->size(), colours.face, colours.border, ratio),
+                                          button->size(), labelOf(button), false, button->style());
+    QVERIFY2(sameFace(prepared, drawn), qPrintable(path));
+    QVERIFY(sameFace(painted(button, ratio), prepared));
+    const QResource resource(path);
+    if (ratio != 1.0) {
+        QCOMPARE(resource.compressionAlgorithm(), QResource::ZstdCompression);
+        return;
+    }
+    const auto* bits = reinterpret_cast<const uchar*>(prepared.constBits());
+    QVERIFY2(bits > resource.data() && bits < resource.data() + resource.size(), qPrintable(path));
+}
+
+void tst_SpeedButtonStyle::otherLabelsAreDrawn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("down");
+    QTest::newRow("another text") << QStringLiteral("%%") << true << 13 << false;
+    QTest::newRow("another size") << QStringLiteral("7") << true << 12 << false;
+    QTest::newRow("disabled") << QStringLiteral("7") << false << 11 << false;
+    QTest::newRow("pressed") << QStringLiteral("7") << true << 11 << true;
+}
+
+// A label the build did not prepare (another text, font or state) is drawn over its face, with
+// the same bytes as drawLabelledFace.
+void tst_SpeedButtonStyle::otherLabelsAreDrawn()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, enabled);
+    QFETCH(int, pixels);
+    QFETCH(bool, down);
+
+    const QToolButton* model = m_window->findChild<QToolButton*>(QStringLiteral("Button7"));
+    QVERIFY(model);
+    QToolButton button;
+    button.setProperty("Transparent", true);
+    button.setFixedSize(model->size());
+    button.setText(text);
+    QFont font = model->font();
+    font.setPixelSize(pixels);
+    button.setFont(font);
+    button.setEnabled(enabled);
+    button.setDown(down);
+    styleSpeedButton(&button);
+    const FaceColours colours = buttonLook(&button).colours(down ? FaceState::Down : FaceState::Rest);
+    const FaceLabel label = labelOf(&button);
+    QVERIFY(preparedLabelledFace(button.size(), colours.face, colours.border, label, 1.0, QApplication::style())
+                .isNull());
+    QStyleOptionToolButton option;
+    option.initFrom(&button);
+    option.text = text;
+    option.font = font;
+    if (down)
+        option.state |= QStyle::State_Sunken;
+    QImage image((button.size()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    button.style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, &button);
+    painter.end();
+    const QImage expected = drawLabelledFace(drawFace(button.size(), colours.face, colours.border, 1.0), button.size(),
+                                             label, down, button.style());
+    QVERIFY(sameFace(image, expected));
+    // Not a bare face: the label is on it.
+    QVERIFY(!sameFace(image, drawFace(button.size(), colours.face, colours.border, 1.0)));
 }
 
 void tst_SpeedButtonStyle::buttonPaintsItsFace_data()
