@@ -4,12 +4,12 @@
 # faces; the desktop faces described for fontconfig. The pictures and faces make one resources
 # target, velmo::resources, that ui/ and app/ link.
 #
-# What the first frame at 1x draws is stored as it is, drawn from the executable's own pages
-# with nothing unpacked. Everything else (the skin and faces of the other screen factors, the
-# about box's pictures, the window icon, set after the first frame) is stored compressed with
-# zstd, or packed by the picture tool, and unpacked when first needed: the package stays the
-# size of its peers'. The pictures among those are packed by the tool (runs of the pixels in an
-# LZ4 block, platform/pictures/preparedpicture.h), which unpacks them in a fraction of zstd's instructions.
+# The skin at 1x, the first frame's largest picture, is stored as it is, drawn from the
+# executable's own pages with nothing unpacked. Everything else (the first frame's faces and
+# operators, the skin and faces of the other screen factors, the about box's pictures, the window
+# icon, set after the first frame) is packed by the tools (runs of the pixels in an LZ4 block,
+# platform/pictures/preparedpicture.h, unpacked in a fraction of zstd's instructions) or stored
+# compressed with zstd, and unpacked when first needed: the package stays the size of its peers'.
 #
 # The resource data reaches the program as object files that rcc fills in itself (its two-pass
 # mode), never as C++ source of the data: a megabyte of pixels written as C++ is five of text
@@ -99,11 +99,10 @@ foreach(screen_factor ${VELMO_SCREEN_FACTORS})
 endforeach()
 velmo_resource(skin/mask2.bin ${art}/skin/mask2.bin PLAIN)
 
-# The operators' pictures: drawn again at each paint of their buttons. Those for denser screens
-# are packed: unpacking one at a paint costs some ten thousand instructions, and they are 80 % of
-# the 94 KB the pictures take stored as they are.
+# The operators' pictures: drawn again at each paint of their buttons, all packed: unpacking one
+# at a paint costs some ten thousand instructions, and stored as they are they would take 94 KB.
 foreach(name plus minus multiply divide sqrt square power backspace)
-  velmo_prepared_picture(buttons/${name}.bmp ${art}/buttons/${name}.png DRAWN)
+  velmo_prepared_picture(buttons/${name}.bmp ${art}/buttons/${name}.png PACKED)
   velmo_prepared_picture(buttons/${name}@2x.bmp ${art}/buttons/${name}@2x.png PACKED)
 endforeach()
 
@@ -121,8 +120,8 @@ endforeach()
 # the style's own code from the buttons of the window's form, and at the label factors (those of
 # kLabelRatios in ui/buttonface.h, which the tool checks) their faces with their text labels,
 # with the stamp of what the labels' drawing depended on. The tool writes their resource files
-# too (the faces are known once it has read the form): those at 1x drawn as they are, the others
-# packed. It draws as the program does outside the desktops whose own font settings the toolkit
+# too (the faces are known once it has read the form): those at 1x packed by the tool and stored
+# as they are, the others compressed by rcc. It draws as the program does outside the desktops whose own font settings the toolkit
 # reads, whatever the building session is; the labels of a factor above 1 are drawn by a run of
 # their own on a screen of that factor, as the toolkit draws text there.
 set(VELMO_LABEL_FACTORS 2 3)

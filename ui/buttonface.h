@@ -52,8 +52,8 @@ QString preparedFacePath(QSize size, const QColor& face, const QColor& border, q
 // pressed is drawn when it is first shown.
 inline constexpr FaceState kPreparedStates[] = {FaceState::Rest};
 
-// The face the build prepared for these, over the resource's data and at ratio; a null image
-// when it prepared none.
+// The face the build prepared for these at ratio, unpacked from the resource's data; a null
+// image when it prepared none.
 QImage preparedFace(QSize size, const QColor& face, const QColor& border, qreal ratio);
 
 // A speed button's text, drawn over its face as the style's tool button label.

@@ -4,8 +4,9 @@
 // the form's own children) in each prepared state at each screen factor given, drawn by the
 // style's own code, with the resource file that lists them. The sizes and looks of the buttons
 // are the form's, so no list of them is kept by hand, and the window is not built for it.
-// The faces at 1x (the first frame's at 1x) are listed in faces.qrc, to be stored as they are;
-// the others in faces-packed.qrc, to be stored compressed. A button with a text has its label
+// The faces at 1x (the first frame's at 1x) are packed by the tool (runs of their pixels in an
+// LZ4 block) and listed in faces.qrc, to be stored as they are; the others in faces-packed.qrc,
+// to be stored compressed by rcc. A button with a text has its label
 // drawn over its face too, at the factor of the tool's own screen (1 unless QT_SCALE_FACTOR
 // says otherwise) when it is one of kLabelRatios, in the desktop faces as the program loads
 // them, with the stamp of what that drawing depended on (<factor>x/labels.stamp): the program
@@ -224,8 +225,10 @@ int main(int argc, char** argv)
         QImage image = drawFace(face.size, face.colours.face, face.colours.border, face.ratio);
         if (face.label)
             image = drawLabelledFace(image, face.size, *face.label, false, QApplication::style());
-        if (!output.mkpath(name.section(QLatin1Char('/'), 0, -2)) ||
-            !write(output.filePath(name), preparedpicture::layOut(image)))
+        // The first frame's faces at 1x in the packed layout, stored as it is: LZ4 unpacks them in
+        // a fraction of a million instructions, and they are a tenth of their drawn size.
+        const QByteArray file = face.ratio == 1.0 ? preparedpicture::layOutPacked(image) : preparedpicture::layOut(image);
+        if (!output.mkpath(name.section(QLatin1Char('/'), 0, -2)) || !write(output.filePath(name), file))
             return 1;
         if (face.ratio == 1.0)
             drawn += "  <file compression-algorithm=\"none\">" + name.toUtf8() + "</file>\n";
@@ -236,8 +239,7 @@ int main(int argc, char** argv)
         const QString stamp = preparedLabelStampPath(labelRatio).mid(prefix.size());
         if (!write(output.filePath(stamp), labelStamp(QApplication::style())))
             return 1;
-        // Among the packed, stored as it is: among the drawn, its length would misalign the
-        // pictures after it.
+        // Stored as it is, read as bytes.
         packed += "  <file compression-algorithm=\"none\">" + stamp.toUtf8() + "</file>\n";
     }
     const QByteArray tail = "</qresource>\n</RCC>\n";

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -128,8 +128,18 @@ QList<const QToolButton*> tst_SpeedButtonStyle::labelledButtons() const
     return buttons;
 }
 
-// Each face of each button of the form, at each factor, with the bytes drawn here: at 1x (the
-// first frame's) over the resource's data, stored as it is; at the other factors unpacked.
+// A face at 1x (the first frame's) is packed by the faces tool (LZ4) and stored as it is; the
+// others are stored compressed by rcc.
+static bool storedAsFactorWants(const QResource& resource, qreal ratio)
+{
+    if (ratio != 1.0)
+        return resource.compressionAlgorithm() == QResource::ZstdCompression;
+    return resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 4 &&
+           std::memcmp(resource.data(), "VLZ4", 4) == 0;
+}
+
+// Each face of each button of the form, at each factor, with the bytes drawn here, stored as its
+// factor wants.
 void tst_SpeedButtonStyle::formFacesArePrepared()
 {
     for (const QToolButton* button : speedButtons()) {
@@ -141,13 +151,7 @@ void tst_SpeedButtonStyle::formFacesArePrepared()
                 QVERIFY2(!prepared.isNull(), qPrintable(button->objectName() + QLatin1String(": no ") + path));
                 QVERIFY2(sameFace(prepared, drawFace(button->size(), colours.face, colours.border, ratio)),
                          qPrintable(path));
-                const QResource resource(path);
-                if (ratio != 1.0) {
-                    QCOMPARE(resource.compressionAlgorithm(), QResource::ZstdCompression);
-                    continue;
-                }
-                const auto* bits = reinterpret_cast<const uchar*>(prepared.constBits());
-                QVERIFY2(bits > resource.data() && bits < resource.data() + resource.size(), qPrintable(path));
+                QVERIFY2(storedAsFactorWants(QResource(path), ratio), qPrintable(path));
             }
         }
     }
@@ -224,13 +228,7 @@ void tst_SpeedButtonStyle::labelledFacesArePrepared()
                                           button->size(), labelOf(button), false, button->style());
     QVERIFY2(sameFace(prepared, drawn), qPrintable(path));
     QVERIFY(sameFace(painted(button, ratio), prepared));
-    const QResource resource(path);
-    if (ratio != 1.0) {
-        QCOMPARE(resource.compressionAlgorithm(), QResource::ZstdCompression);
-        return;
-    }
-    const auto* bits = reinterpret_cast<const uchar*>(prepared.constBits());
-    QVERIFY2(bits > resource.data() && bits < resource.data() + resource.size(), qPrintable(path));
+    QVERIFY2(storedAsFactorWants(QResource(path), ratio), qPrintable(path));
 }
 
 void tst_SpeedButtonStyle::otherLabelsAreDrawn_data()
