@@ -3,7 +3,9 @@
 // the first damage after the map and the processor time spent until then, RSS, PSS and private
 // memory at map + 1 s (private memory also by kind of mapping), a synthetic key press to the
 // next damage, with the area that key repaints, and the instructions run to the first damage
-// (under callgrind, which counts them exactly; the process is ended at that damage).
+// (under callgrind, which counts them exactly; the process is ended at that damage, and the
+// least of the counted runs is given: what a program runs between its damage and its end adds
+// to a run's count as the signal happens to land, never takes from it).
 //
 // Usage: velmo-startup [--runs N] [--keys N] [--counted N] [--reference NAME] NAME=COMMAND...
 //        velmo-startup --xlib-window      (a bare Xlib window of 648x400: the machine's floor)
@@ -437,6 +439,15 @@ static int compareDoubles(const void* a, const void* b)
     return (x > y) - (x < y);
 }
 
+static double least(const double* values, int n)
+{
+    double low = NAN;
+    for (int i = 0; i < n; ++i)
+        if (isnan(low) || values[i] < low)
+            low = values[i];
+    return low;
+}
+
 static double median(double* values, int n)
 {
     if (n == 0)
@@ -476,7 +487,7 @@ static Summary summarise(Program* p, int runs)
     Summary s = {median(map, n),   median(paint, n),    median(paintCpu, n), median(rss, n),
                  median(pss, n),   median(priv, n),     median(firstKey, n),
                  median(p->laterKeys, p->laterKeyCount), median(p->keyAreas, p->laterKeyCount),
-                 median(p->instructions, p->countedRuns), {0}, {0}, n};
+                 least(p->instructions, p->countedRuns), {0}, {0}, n};
     for (int k = 0; k < kMappingKinds; ++k) {
         s.privByKind[k] = median(byKind[k], n);
         s.dirtyByKind[k] = median(dirtyByKind[k], n);
@@ -669,7 +680,7 @@ static void printTables(const Options* o)
         if (o->reference && !strcmp(o->programs[i].name, o->reference))
             ref = summaries[i];
     }
-    printf("Medians of %d runs, %d keys each, instructions of %d counted runs (ratios to %s):\n\n", o->runs, o->keys,
+    printf("Medians of %d runs, %d keys each, instructions the least of %d counted runs (ratios to %s):\n\n", o->runs, o->keys,
            o->counted, o->reference ? o->reference : "none");
     // PSS and private memory both depend on which other processes map the same
     // libraries at the time: compare programs within one run, RSS across runs.
