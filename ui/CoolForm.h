@@ -20,6 +20,8 @@ class SystemMove;
 // device pixels). A picture given by PictureSource has a variant drawn on that
 // device outline for each screen factor (screenfactors.h); a Picture given as a
 // pixmap is drawn as it is.
+class QPainter;
+
 class TCoolForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Picture READ picture WRITE setPicture)
@@ -72,6 +74,7 @@ protected:
 private:
     void makeParentBorderless();
     QImage sourceImage() const;
+    bool paintsOverCleared(const QPainter& painter) const;
 
     QPixmap m_picture;  // given as a pixmap
     QString m_pictureSource;
