@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -166,10 +165,11 @@ bool TCoolForm::paintsOverCleared(const QPainter& painter) const
                                      [](const QObject* child) { return child->isWidgetType(); });
     if (lowest == siblings.end() || *lowest != this)
         return false;
+    // The store's image is being painted: its engine is the painter's.
     QBackingStore* store = form->backingStore();
     QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    return device && painter.paintEngine() && painter.paintEngine()->paintDevice() == device &&
-           device->devType() == QInternal::Image && static_cast<QImage*>(device)->hasAlphaChannel();
+    return device && device->devType() == QInternal::Image && static_cast<QImage*>(device)->hasAlphaChannel() &&
+           painter.paintEngine() && device->paintEngine() == painter.paintEngine();
 }
 
 void TCoolForm::paintEvent(QPaintEvent*)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QMenu;
+class QPainter;
 class SystemMove;
 
 // Placed on a form, the skin makes the form borderless and translucent and
@@ -20,8 +21,6 @@ class SystemMove;
 // device pixels). A picture given by PictureSource has a variant drawn on that
 // device outline for each screen factor (screenfactors.h); a Picture given as a
 // pixmap is drawn as it is.
-class QPainter;
-
 class TCoolForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Picture READ picture WRITE setPicture)
