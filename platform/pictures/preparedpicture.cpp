@@ -444,9 +444,9 @@ private:
         mutable std::optional<QSize> size;  // empty when the resource holds no prepared picture
     };
 
-    // The picture that fits size, scaled down to it where it is larger: the build prepared those
-    // scalings for the screen factors between 1 and 2, beside the first picture
-    // (<name>@<ratio>x.<ext>, cmake/preparation.cmake), taken when they have the very size.
+    // The picture that fits size, scaled down to it where it is larger: the build prepared that
+    // scaling for some screen factors (VELMO_OPERATOR_FACTORS, cmake/preparation.cmake), beside the
+    // first picture as <name>@<ratio>x.<ext>, taken when it has the very size.
     QPixmap pixmapAt(const QSize& size, QIcon::Mode mode, qreal ratio) const
     {
         const Picture* picture = pictureFor(size);
