@@ -53,7 +53,8 @@ public:
         if (button->icon.isNull() && !button->text.isEmpty() && button->arrowType == Qt::NoArrow &&
             std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio) != std::end(kLabelRatios)) {
             const FaceLabel label{button->text, button->font, bool(button->state & State_Enabled)};
-            drawFaceImage(painter, button->rect.topLeft(), labelledFaceImage(size, colours, label, state, ratio), ratio);
+            drawFaceImage(painter, button->rect.topLeft(), labelledFaceImage(size, colours, label, state, ratio),
+                          ratio);
             return;
         }
         drawFaceImage(painter, button->rect.topLeft(), faceImage(size, colours.face, colours.border, ratio), ratio);
