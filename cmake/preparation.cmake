@@ -40,12 +40,15 @@ function(velmo_resource resource file storage)
   set_property(GLOBAL APPEND PROPERTY VELMO_RESOURCE_FILES_${group} ${file})
 endfunction()
 
-# velmo_prepared_picture(<resource path> <picture> [EDGE <coverage>] DRAWN|PACKED): the
-# picture laid out for drawing (with the edge coverage as its alpha), in the resources. A
+# velmo_prepared_picture(<resource path> <picture> [EDGE <coverage>] DRAWN|PACKED [SCALED <from> <to>]
+#                        [ZSTD]):
+# the picture laid out for drawing (with the edge coverage as its alpha; made for factor from, scaled
+# to factor to as the icons scale it), in the resources. A
 # PACKED picture is packed by the tool (platform/pictures/preparedpicture.h: runs of its pixels, as an
-# LZ4 block) and stored as it is.
+# LZ4 block) and stored as it is, or with ZSTD compressed by rcc over that (a sixth smaller for the
+# smallest pictures, for a decompression when first drawn).
 function(velmo_prepared_picture resource picture)
-  cmake_parse_arguments(arg "" "EDGE" "" ${ARGN})
+  cmake_parse_arguments(arg "ZSTD" "EDGE" "SCALED" ${ARGN})
   set(output ${VELMO_PREPARED_DIR}/${resource})
   get_filename_component(folder ${output} DIRECTORY)
   set(layout)
@@ -53,6 +56,12 @@ function(velmo_prepared_picture resource picture)
   if(storage STREQUAL "PACKED")
     set(layout --packed)
     set(storage PLAIN)
+    if(arg_ZSTD)
+      set(storage PACKED)
+    endif()
+  endif()
+  if(arg_SCALED)
+    list(APPEND layout --scaled ${arg_SCALED})
   endif()
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
@@ -101,9 +110,17 @@ velmo_resource(skin/mask2.bin ${art}/skin/mask2.bin PLAIN)
 
 # The operators' pictures: drawn again at each paint of their buttons, all packed: unpacking one
 # at a paint costs some ten thousand instructions, and stored as they are they would take 94 KB.
+# At 1.25x the icons would scale the 2x picture down at each paint (0.6 M instructions for the
+# eight); the build scales it once, the same way (the icon takes such a variant only at its very
+# size), 3.5 KB in all. Those of 1.5x and 1.75x (9 KB more) would take the package past its size.
+set(VELMO_OPERATOR_FACTORS 1.25)
 foreach(name plus minus multiply divide sqrt square power backspace)
   velmo_prepared_picture(buttons/${name}.bmp ${art}/buttons/${name}.png PACKED)
   velmo_prepared_picture(buttons/${name}@2x.bmp ${art}/buttons/${name}@2x.png PACKED)
+  foreach(operator_factor ${VELMO_OPERATOR_FACTORS})
+    velmo_prepared_picture(buttons/${name}@${operator_factor}x.bmp ${art}/buttons/${name}@2x.png
+                           PACKED SCALED 2 ${operator_factor} ZSTD)
+  endforeach()
 endforeach()
 
 # The about box's pictures; its background stays a JPEG, which it decodes.

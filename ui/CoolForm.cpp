@@ -2,12 +2,15 @@
 // The skin component: borderless form, pinned position, picture, window outline, system move and popup menu.
 #include "ui/CoolForm.h"
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "platform/pictures/picturefactor.h"
 #include "platform/pictures/preparedpicture.h"
@@ -146,9 +149,34 @@ bool TCoolForm::event(QEvent* event)
     return QWidget::event(event);
 }
 
+// Whether what painter paints lands on pixels the window's backing store has just cleared, and
+// nothing was painted under it: a translucent window's store with an alpha channel clears each
+// region it repaints, its form paints no background, and the skin is the form's lowest child.
+// Copied there, the skin gives the pixels its blend would give over transparent black, at a
+// fraction of the instructions.
+bool TCoolForm::paintsOverCleared(const QPainter& painter) const
+{
+    QWidget* form = parentWidget();
+    if (!form || form != window() || !form->testAttribute(Qt::WA_TranslucentBackground) ||
+        form->autoFillBackground())
+        return false;
+    const QObjectList& siblings = form->children();
+    const auto lowest = std::find_if(siblings.begin(), siblings.end(),
+                                     [](const QObject* child) { return child->isWidgetType(); });
+    if (lowest == siblings.end() || *lowest != this)
+        return false;
+    // The store's image is being painted: its engine is the painter's.
+    QBackingStore* store = form->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image && static_cast<QImage*>(device)->hasAlphaChannel() &&
+           painter.paintEngine() && device->paintEngine() == painter.paintEngine();
+}
+
 void TCoolForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (paintsOverCleared(painter))
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (m_pictureSource.isEmpty()) {
         painter.drawPixmap(0, 0, m_picture);
         return;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QMenu;
+class QPainter;
 class SystemMove;
 
 // Placed on a form, the skin makes the form borderless and translucent and
@@ -72,6 +73,7 @@ protected:
 private:
     void makeParentBorderless();
     QImage sourceImage() const;
+    bool paintsOverCleared(const QPainter& painter) const;
 
     QPixmap m_picture;  // given as a pixmap
     QString m_pictureSource;

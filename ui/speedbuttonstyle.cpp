@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <tuple>
@@ -52,10 +53,11 @@ public:
         if (button->icon.isNull() && !button->text.isEmpty() && button->arrowType == Qt::NoArrow &&
             std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio) != std::end(kLabelRatios)) {
             const FaceLabel label{button->text, button->font, bool(button->state & State_Enabled)};
-            painter->drawImage(button->rect.topLeft(), labelledFaceImage(size, colours, label, state, ratio));
+            drawFaceImage(painter, button->rect.topLeft(), labelledFaceImage(size, colours, label, state, ratio),
+                          ratio);
             return;
         }
-        painter->drawImage(button->rect.topLeft(), faceImage(size, colours.face, colours.border, ratio));
+        drawFaceImage(painter, button->rect.topLeft(), faceImage(size, colours.face, colours.border, ratio), ratio);
 
         // Inside the border; a pressed face lowers its label by one pixel.
         QStyleOptionToolButton label = *button;
@@ -66,6 +68,22 @@ public:
     }
 
 private:
+    // At a whole ratio above 1 a face lands on whole device pixels: drawn there, under a painter
+    // scaled back to them, it is the same blend without the toolkit's scaling path (which it
+    // takes under a scale other than 1 even where the image's own ratio cancels it).
+    static void drawFaceImage(QPainter* painter, QPoint topLeft, const QImage& image, qreal ratio)
+    {
+        if (ratio <= 1.0 || ratio != std::floor(ratio) || image.devicePixelRatio() != ratio) {
+            painter->drawImage(topLeft, image);
+            return;
+        }
+        painter->save();
+        painter->scale(1 / ratio, 1 / ratio);
+        const QRectF pixels(QPointF(0, 0), QSizeF(image.size()));
+        painter->drawImage(pixels.translated(QPointF(topLeft) * ratio), image, pixels);
+        painter->restore();
+    }
+
     const QImage& faceImage(QSize size, const QColor& face, const QColor& border, qreal ratio) const
     {
         const FaceKey key{size, face.rgba(), border.rgba(), ratio};

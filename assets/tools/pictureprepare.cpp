@@ -7,12 +7,17 @@
 // With --packed, the picture is written in the packed layout instead, for a picture the first
 // frame at 1x does not draw.
 //
-// Usage: velmo_picture_prepare [--packed] <picture> [<edge coverage>] <output .bmp>
+// With --scaled FROM TO, a picture made for the screen factor FROM is first scaled to factor TO as the
+// program's icons scale a picture they hold at no nearer size (smoothly, from the premultiplied pixels
+// they unpack), so that at TO they draw the prepared one with the same pixels.
+//
+// Usage: velmo_picture_prepare [--packed] [--scaled <from> <to>] <picture> [<edge coverage>] <output .bmp>
 #include <QFile>
 #include <QImage>
 #include <QRgb>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/pictures/preparedpicture.h"
@@ -43,8 +48,19 @@ int main(int argc, char** argv)
         --argc;
         ++argv;
     }
+    double scale = 1.0;
+    if (argc > 3 && std::strcmp(argv[1], "--scaled") == 0) {
+        scale = std::atof(argv[3]) / std::atof(argv[2]);
+        argc -= 3;
+        argv += 3;
+        if (!(scale > 0.0)) {
+            std::fprintf(stderr, "--scaled takes two screen factors\n");
+            return 2;
+        }
+    }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s [--packed] <picture> [<edge coverage>] <output .bmp>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--packed] [--scaled <from> <to>] <picture> [<edge coverage>] <output .bmp>\n",
+                     argv[0]);
         return 2;
     }
     QImage image(QString::fromLocal8Bit(argv[1]));
@@ -59,6 +75,12 @@ int main(int argc, char** argv)
             return 1;
         }
         image = withEdge(image, edge);
+    }
+    if (scale != 1.0) {
+        const QSize size = image.size() * scale;
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32)
+                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     const char* output = argv[argc - 1];
     const QByteArray out = packed ? preparedpicture::layOutPacked(image) : preparedpicture::layOut(image);

@@ -420,28 +420,18 @@ public:
         return picture ? sizeOf(*picture).scaled(size.boundedTo(sizeOf(*picture)), Qt::KeepAspectRatio) : QSize();
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override { return pixmapAt(size, mode, 1.0); }
+
+    // What the toolkit asks for a screen of ratio scale (size in device pixels).
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        const Picture* picture = pictureFor(size);
-        if (!picture)
-            return {};
-        QPixmap pixmap = QPixmap::fromImage(fromResource(picture->path));
-        const QSize fitting = sizeOf(*picture).scaled(size.boundedTo(sizeOf(*picture)), Qt::KeepAspectRatio);
-        if (fitting != pixmap.size())
-            pixmap = pixmap.scaled(fitting, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // As the toolkit's own icons: a disabled or selected picture is the style's variant.
-        if ((mode == QIcon::Disabled || mode == QIcon::Selected) && QApplication::style()) {
-            QStyleOption option;
-            option.palette = QApplication::palette();
-            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
-        }
-        return pixmap;
+        return pixmapAt(size, mode, scale);
     }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        QPixmap shown = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
+        QPixmap shown = pixmapAt((QSizeF(rect.size()) * ratio).toSize(), mode, ratio);
         shown.setDevicePixelRatio(ratio);
         const QSize drawn = (QSizeF(shown.size()) / ratio).toSize();
         painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - drawn.width()) / 2,
@@ -453,6 +443,45 @@ private:
         QString path;
         mutable std::optional<QSize> size;  // empty when the resource holds no prepared picture
     };
+
+    // The picture that fits size, scaled down to it where it is larger: the build prepared that
+    // scaling for some screen factors (VELMO_OPERATOR_FACTORS, cmake/preparation.cmake), beside the
+    // first picture as <name>@<ratio>x.<ext>, taken when it has the very size.
+    QPixmap pixmapAt(const QSize& size, QIcon::Mode mode, qreal ratio) const
+    {
+        const Picture* picture = pictureFor(size);
+        if (!picture)
+            return {};
+        const QSize fitting = sizeOf(*picture).scaled(size.boundedTo(sizeOf(*picture)), Qt::KeepAspectRatio);
+        QPixmap pixmap;
+        bool scaled = false;
+        if (fitting != sizeOf(*picture)) {
+            const QImage prepared = fromResource(scaledPath(ratio));
+            scaled = prepared.size() == fitting;
+            if (scaled)
+                pixmap = QPixmap::fromImage(prepared);
+        }
+        if (!scaled) {
+            pixmap = QPixmap::fromImage(fromResource(picture->path));
+            if (fitting != pixmap.size())
+                pixmap = pixmap.scaled(fitting, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        // As the toolkit's own icons: a disabled or selected picture is the style's variant.
+        if ((mode == QIcon::Disabled || mode == QIcon::Selected) && QApplication::style()) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    QString scaledPath(qreal ratio) const
+    {
+        const QString& first = m_pictures.front().path;
+        const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
+        const qsizetype stem = dot > first.lastIndexOf(QLatin1Char('/')) ? dot : first.size();
+        return first.left(stem) + QLatin1Char('@') + QString::number(ratio) + QLatin1Char('x') + first.mid(stem);
+    }
 
     static QSize sizeOf(const Picture& picture)
     {

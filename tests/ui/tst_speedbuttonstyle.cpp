@@ -18,6 +18,7 @@
 #include <set>
 
 #include "platform/fonts.h"
+#include "platform/pictures/preparedpicture.h"
 #include "support/fakeservices.h"
 #include "support/recordingboxes.h"
 #include "ui/CalculetteMain.h"
@@ -90,6 +91,8 @@ private slots:
     void otherLabelsAreDrawn();
     void buttonPaintsItsFace_data();
     void buttonPaintsItsFace();
+    void operatorsAtEachFactor_data();
+    void operatorsAtEachFactor();
 
 private:
     QList<const QToolButton*> speedButtons() const;
@@ -292,6 +295,7 @@ void tst_SpeedButtonStyle::buttonPaintsItsFace_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("prepared");
+    QTest::addColumn<QPoint>("at");  // where the button lies on the device
 
     const QToolButton* opaque = nullptr;
     const QToolButton* transparent = nullptr;
@@ -300,12 +304,16 @@ void tst_SpeedButtonStyle::buttonPaintsItsFace_data()
         (!property.isValid() || property.toBool() ? transparent : opaque) = button;
     }
     QVERIFY(opaque && transparent);
-    QTest::newRow("transparent, at 1") << true << transparent->size() << 1.0 << true;
-    QTest::newRow("opaque, at 1.25") << false << opaque->size() << 1.25 << true;
-    QTest::newRow("transparent, at 3") << true << transparent->size() << 3.0 << true;
-    QTest::newRow("opaque, at 1.1") << false << opaque->size() << 1.1 << false;
-    QTest::newRow("odd size, at 1") << true << QSize(13, 7) << 1.0 << false;
-    QTest::newRow("odd size, at 2") << false << QSize(13, 40) << 2.0 << false;
+    QTest::newRow("transparent, at 1") << true << transparent->size() << 1.0 << true << QPoint();
+    QTest::newRow("opaque, at 1.25") << false << opaque->size() << 1.25 << true << QPoint();
+    QTest::newRow("transparent, at 3") << true << transparent->size() << 3.0 << true << QPoint();
+    QTest::newRow("opaque, at 1.1") << false << opaque->size() << 1.1 << false << QPoint();
+    QTest::newRow("odd size, at 1") << true << QSize(13, 7) << 1.0 << false << QPoint();
+    QTest::newRow("odd size, at 2") << false << QSize(13, 40) << 2.0 << false << QPoint();
+    // Away from the origin a whole ratio's face lands on the device pixels of its place.
+    QTest::newRow("transparent, at 2, placed") << true << transparent->size() << 2.0 << true << QPoint(7, 3);
+    QTest::newRow("opaque, at 3, placed") << false << opaque->size() << 3.0 << true << QPoint(5, 11);
+    QTest::newRow("transparent, at 1, placed") << true << transparent->size() << 1.0 << true << QPoint(7, 3);
 }
 
 // A button painted by the style shows the face as drawFace draws it, prepared or not.
@@ -315,6 +323,7 @@ void tst_SpeedButtonStyle::buttonPaintsItsFace()
     QFETCH(QSize, size);
     QFETCH(qreal, ratio);
     QFETCH(bool, prepared);
+    QFETCH(QPoint, at);
 
     QToolButton button;
     button.setProperty("Transparent", transparent);
@@ -322,7 +331,8 @@ void tst_SpeedButtonStyle::buttonPaintsItsFace()
     styleSpeedButton(&button);
     const FaceColours colours = buttonLook(&button).colours(FaceState::Rest);
     const QImage expected = drawFace(size, colours.face, colours.border, ratio);
-    QImage painted(expected.size(), QImage::Format_ARGB32_Premultiplied);
+    const QPoint pixels = (QPointF(at) * ratio).toPoint();
+    QImage painted(expected.size() + QSize(pixels.x(), pixels.y()), QImage::Format_ARGB32_Premultiplied);
     painted.setDevicePixelRatio(ratio);
     // The ratio the style is handed, through the paint device (in 1/65536ths with Qt 6.4).
     const qreal handed = static_cast<const QPaintDevice&>(painted).devicePixelRatio();
@@ -331,10 +341,59 @@ void tst_SpeedButtonStyle::buttonPaintsItsFace()
     // As the button paints itself, on a device of that ratio.
     QStyleOptionToolButton option;
     option.initFrom(&button);
+    option.rect.moveTopLeft(at);
     QPainter painter(&painted);
     button.style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, &button);
     painter.end();
-    QVERIFY(sameFace(painted, expected));
+    QImage face = painted.copy(QRect(pixels, expected.size()));
+    face.setDevicePixelRatio(ratio);
+    QVERIFY(sameFace(face, expected));
+    // Nothing painted beside it.
+    const QRect inside(pixels, expected.size());
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (!inside.contains(x, y) && painted.pixel(x, y) != 0)
+                QFAIL(qPrintable(QStringLiteral("painted at %1,%2, beside the face").arg(x).arg(y)));
+}
+
+void tst_SpeedButtonStyle::operatorsAtEachFactor_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("1.25, prepared") << 1.25 << true;
+    QTest::newRow("1.5, scaled") << 1.5 << false;
+    QTest::newRow("2, drawn") << 2.0 << true;
+}
+
+// Each operator's icon gives at ratio what scaling its 2x picture down gives, the build having
+// scaled it where it prepared that ratio.
+void tst_SpeedButtonStyle::operatorsAtEachFactor()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(bool, prepared);
+    int operators = 0;
+    for (const QToolButton* button : speedButtons()) {
+        const QStringList pictures = button->property("Pictures").toStringList();
+        if (pictures.isEmpty())
+            continue;
+        ++operators;
+        const QString twice = pictures.last();
+        QVERIFY2(twice.endsWith(QLatin1String("@2x.bmp")), qPrintable(twice));
+        const QSize size = (QSizeF(button->iconSize()) * ratio).toSize();
+        QImage expected = QPixmap::fromImage(preparedpicture::fromResource(twice))
+                              .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .toImage();
+        QString variant = pictures.first();
+        variant.insert(variant.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(ratio));
+        QCOMPARE(!preparedpicture::sizeOf(variant).isEmpty(), prepared);
+        if (prepared)
+            QVERIFY2(sameFace(preparedpicture::fromResource(variant), expected), qPrintable(variant));
+        const QImage shown = button->icon().pixmap(button->iconSize(), ratio).toImage();
+        QCOMPARE(shown.size(), size);
+        expected.setDevicePixelRatio(shown.devicePixelRatio());
+        QVERIFY2(sameFace(shown, expected), qPrintable(twice));
+    }
+    QCOMPARE(operators, 8);
 }
 
 QTEST_MAIN(tst_SpeedButtonStyle)
