@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,100 @@ std::vector<const desktopfaces::Face*> addPrepared(const std::vector<Prepared>& 
     return failed;
 }
 
+// Where a stamp names a font and what fontconfig resolves for it.
+const QByteArray kFontLine = "font ";
+
+// What the toolkit's font engine reads of fontconfig's answer for a font.
+const FcChar8* const kResolvedFormat = reinterpret_cast<const FcChar8*>(
+    "file=%{file} index=%{index} hinting=%{hinting} hintstyle=%{hintstyle} antialias=%{antialias} rgba=%{rgba} "
+    "lcdfilter=%{lcdfilter} embolden=%{embolden} autohint=%{autohint}");
+
+// The face among fontconfig's application and system fonts whose file and index these are.
+const FcPattern* faceOf(const FcChar8* file, int index)
+{
+    for (FcSetName set : {FcSetApplication, FcSetSystem}) {
+        const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+        for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+            FcChar8* held = nullptr;
+            int heldIndex = 0;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &held) == FcResultMatch && FcStrCmp(held, file) == 0 &&
+                FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &heldIndex) == FcResultMatch && heldIndex == index)
+                return fonts->fonts[i];
+        }
+    }
+    return nullptr;
+}
+
+// What the toolkit's font engine reads of fontconfig's answer for a face of family in file at
+// pixelSize, asked as the toolkit asks it (QFontconfigDatabase::setupFontEngine: the family,
+// file, index and pixel size, substituted by the configuration's rules and the defaults, then
+// matched). The file's face is known, so it is not searched for among every font: fontconfig's
+// match ranks the file above every other property, and would find that face; what the match
+// adds to it (the rules aimed at fonts, and the pattern's values) is FcFontRenderPrepare,
+// which is what FcFontMatch does with the face it found. Without file, or when the rules
+// changed it to one it does not hold, the full match.
+QByteArray resolved(const QByteArray& family, const QByteArray& file, double pixelSize, int weight, int slant)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return "no pattern";
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    if (!file.isEmpty()) {
+        FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.constData()));
+        FcPatternAddInteger(pattern, FC_INDEX, 0);
+    } else {
+        // The toolkit names the file it chose by the style; fontconfig chooses here.
+        FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+        FcPatternAddInteger(pattern, FC_SLANT, slant);
+    }
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcChar8* wanted = nullptr;
+    int index = 0;
+    const FcPattern* face = nullptr;
+    if (!file.isEmpty() && FcPatternGetString(pattern, FC_FILE, 0, &wanted) == FcResultMatch &&
+        FcPatternGetInteger(pattern, FC_INDEX, 0, &index) == FcResultMatch)
+        face = faceOf(wanted, index);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = face != nullptr ? FcFontRenderPrepare(nullptr, pattern, const_cast<FcPattern*>(face))
+                                       : FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr)
+        return "no match";
+    FcChar8* text = FcPatternFormat(match, kResolvedFormat);
+    FcPatternDestroy(match);
+    QByteArray described = text != nullptr ? QByteArray(reinterpret_cast<const char*>(text)) : "unformatted";
+    FcStrFree(text);
+    return described;
+}
+
+// fontconfig's answer for font as the toolkit asks it: once for each family, file and size
+// (bold text in a desktop face is the same file emboldened by the toolkit, the same answer).
+QByteArray resolution(const QFont& font)
+{
+    static std::map<QByteArray, QByteArray> answers;
+    QByteArray family = font.family().toUtf8();
+    QByteArray file;
+    for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i) {
+        const desktopfaces::Face& face = desktopfaces::kFaces[i];
+        const bool loaded = g_origins[i].startsWith("prepared ") || g_origins[i].startsWith("read ");
+        if (loaded && family.compare(face.family, Qt::CaseInsensitive) == 0) {
+            family = face.family;
+            file = QByteArray::fromStdString(desktopfaces::path(face));
+        }
+    }
+    const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    const int weight = FcWeightFromOpenType(font.weight());
+    const int slant = font.italic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+    const QByteArray key = family + '\n' + file + '\n' + QByteArray::number(pixelSize, 'g', 17) +
+                           (file.isEmpty() ? '\n' + QByteArray::number(weight) + ' ' + QByteArray::number(slant) : "");
+    auto found = answers.find(key);
+    if (found == answers.end())
+        found = answers.emplace(key, resolved(family, file, pixelSize, weight, slant)).first;
+    return found->second;
+}
+
 } // namespace
 
 void loadDesktopFonts()
@@ -173,7 +268,7 @@ void loadDesktopFonts()
     }
 }
 
-QByteArray fontRenderingStamp()
+QByteArray fontRenderingStamp(const QList<QFont>& fonts)
 {
     QByteArray stamp =
         "toolkit " + QByteArray(qVersion()) + "\nfontconfig " + QByteArray::number(FcGetVersion()) + '\n';
@@ -181,11 +276,6 @@ QByteArray fontRenderingStamp()
     dl_iterate_phdr(addTextLibrary, &libraries);
     std::sort(libraries.begin(), libraries.end());
     stamp += libraries.join();
-    if (FcStrList* files = FcConfigGetConfigFiles(nullptr)) {
-        while (const FcChar8* file = FcStrListNext(files))
-            stamp += fileLine("configuration", reinterpret_cast<const char*>(file));
-        FcStrListDone(files);
-    }
     stamp += desktopOverridesFontconfig() ? "desktop settings\n" : "fontconfig settings\n";
     bool scaled = false;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -194,5 +284,26 @@ QByteArray fontRenderingStamp()
     for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i)
         stamp += QByteArray(desktopfaces::kFaces[i].family) + ": " +
                  (g_origins[i].isEmpty() ? QByteArray("not loaded") : g_origins[i]) + '\n';
-    return stamp;
+    // Each font once, in a fixed order: the stamp names the fonts, not the order they were met in.
+    QByteArrayList described;
+    for (const QFont& font : fonts) {
+        const QByteArray line = kFontLine + font.toString().toUtf8() + " -> " + resolution(font) + '\n';
+        if (!described.contains(line))
+            described.append(line);
+    }
+    std::sort(described.begin(), described.end());
+    return stamp + described.join();
+}
+
+QList<QFont> stampedFonts(const QByteArray& stamp)
+{
+    QList<QFont> fonts;
+    for (const QByteArray& line : stamp.split('\n')) {
+        const qsizetype end = line.indexOf(" -> ");
+        QFont font;
+        if (line.startsWith(kFontLine) && end > 0 &&
+            font.fromString(QString::fromUtf8(line.mid(kFontLine.size(), end - kFontLine.size()))))
+            fonts.append(font);
+    }
+    return fonts;
 }

@@ -130,9 +130,9 @@ QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& b
         .arg(hex(face), hex(border), QString::fromLatin1(digest));
 }
 
-QByteArray labelStamp(const QStyle* style)
+QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts)
 {
-    return fontRenderingStamp() + "style " + style->name().toUtf8() + '\n';
+    return fontRenderingStamp(fonts) + "style " + style->name().toUtf8() + '\n';
 }
 
 QString preparedLabelStampPath(qreal ratio)
@@ -148,8 +148,8 @@ QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border
     auto same = sameRendering.find(ratio);
     if (same == sameRendering.end()) {
         QFile stamp(preparedLabelStampPath(ratio));
-        same = sameRendering.emplace(ratio, stamp.open(QIODevice::ReadOnly) && stamp.readAll() == labelStamp(style))
-                   .first;
+        const QByteArray build = stamp.open(QIODevice::ReadOnly) ? stamp.readAll() : QByteArray();
+        same = sameRendering.emplace(ratio, !build.isEmpty() && build == labelStamp(style, stampedFonts(build))).first;
     }
     if (!same->second)
         return {};

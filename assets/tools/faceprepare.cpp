@@ -195,6 +195,7 @@ int main(int argc, char** argv)
 
     // By resource path: buttons of one size and kind share their faces.
     std::map<QString, Face> faces;
+    QList<QFont> labelFonts;
     for (const FormButton& button : *buttons) {
         if (button.size.isEmpty())
             continue;
@@ -206,6 +207,8 @@ int main(int argc, char** argv)
                     faces.try_emplace(preparedFacePath(button.size, colours.face, colours.border, ratio),
                                       Face{button.size, colours, ratio, std::nullopt});
             const std::optional<FaceLabel> label = button.label();
+            if (label && drawsLabels && !labelFonts.contains(label->font))
+                labelFonts.append(label->font);
             if (label && drawsLabels)
                 faces.try_emplace(
                     preparedLabelledFacePath(button.size, colours.face, colours.border, *label, labelRatio),
@@ -237,7 +240,7 @@ int main(int argc, char** argv)
     }
     if (drawsLabels) {
         const QString stamp = preparedLabelStampPath(labelRatio).mid(prefix.size());
-        if (!write(output.filePath(stamp), labelStamp(QApplication::style())))
+        if (!write(output.filePath(stamp), labelStamp(QApplication::style(), labelFonts)))
             return 1;
         // Stored as it is, read as bytes.
         packed += "  <file compression-algorithm=\"none\">" + stamp.toUtf8() + "</file>\n";

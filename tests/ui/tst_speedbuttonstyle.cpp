@@ -194,8 +194,13 @@ void tst_SpeedButtonStyle::labelStampIsThisSessions()
 {
     QFile file(preparedLabelStampPath(qApp->devicePixelRatio()));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> built = file.readAll().split('\n');
-    const QList<QByteArray> here = labelStamp(QApplication::style()).split('\n');
+    const QByteArray stamp = file.readAll();
+    // It names the font of every label the window shows.
+    const QList<QFont> fonts = stampedFonts(stamp);
+    for (const QToolButton* button : labelledButtons())
+        QVERIFY2(fonts.contains(button->font()), qPrintable(button->objectName() + ": " + button->font().toString()));
+    const QList<QByteArray> built = stamp.split('\n');
+    const QList<QByteArray> here = labelStamp(QApplication::style(), fonts).split('\n');
     for (qsizetype i = 0; i < std::max(built.size(), here.size()); ++i)
         QCOMPARE(here.value(i), built.value(i));
 }
