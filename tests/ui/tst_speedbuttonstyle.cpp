@@ -4,6 +4,7 @@
 // the resource; any other face is drawn.
 #include <QApplication>
 #include <QDirIterator>
+#include <QLabel>
 #include <QPainter>
 #include <QResource>
 #include <QStyleOptionToolButton>
@@ -22,6 +23,7 @@
 #include "support/recordingboxes.h"
 #include "ui/CalculetteMain.h"
 #include "ui/buttonface.h"
+#include "ui/preparedlabel.h"
 #include "ui/speedbuttonstyle.h"
 
 namespace {
@@ -172,6 +174,12 @@ void tst_SpeedButtonStyle::onlyFormFacesArePrepared()
                     expected.insert(preparedLabelStampPath(ratio));
                 }
             }
+    // The window's text label over the skin, ui/preparedlabel.h.
+    const auto* label = m_window->findChild<QLabel*>(QStringLiteral("LabelDecimales"));
+    for (qreal ratio : screenFactors())
+        if (isLabelRatio(ratio))
+            expected.insert(preparedLabelPath(label->text(), label->font(), label->palette().color(label->foregroundRole()),
+                                              label->pos(), ratio));
     std::set<QString> prepared;
     for (QDirIterator it(QStringLiteral(":/faces"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         prepared.insert(it.next());

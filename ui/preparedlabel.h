@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// A text label of the main window drawn by the build over the skin's pixels under it, shown with
+// no font engine while text would be drawn here as there (the labels' stamp, ui/buttonface.h).
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+class QLabel;
+
+// Where the build lays out a label of this text, font and colour at position over the skin, at
+// ratio: beside the speed buttons' labelled faces, named by a digest of all of it.
+QString preparedLabelPath(const QString& text, const QFont& font, const QColor& colour, QPoint position, qreal ratio);
+
+// label sized to its text (adjustSize) and drawn at ratio over skin (the skin's picture of that
+// ratio, as the window draws it from its top-left corner): the very pixels the window shows there,
+// opaque, of the label's size in device pixels. A null image when the skin is not opaque all
+// under the label.
+QImage drawLabelOverSkin(QLabel& label, const QImage& skin, qreal ratio);
+
+// Gives label the size and pixels the build prepared for it at the screen's ratio, when it
+// prepared them and the labels' stamp there is this session's; then label loads no font engine
+// to be sized or drawn, and is the same widget to everything else (its text, role and name).
+// Where the label is drawn at another ratio, or its text, font or place changes, it is sized and
+// drawn live from then on. False, and label untouched, when nothing prepared applies.
+bool showPreparedLabel(QLabel* label);
