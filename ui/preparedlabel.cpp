@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMetaObject>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -54,7 +53,6 @@ protected:
         }
         // Opaque device pixels, copied as they are.
         QPainter painter(m_label);
-        painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
         painter.scale(1 / m_ratio, 1 / m_ratio);
         painter.drawImage(0, 0, m_image);
         return true;
