@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 
 #include <QByteArrayList>
+#include <QCryptographicHash>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -18,7 +19,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -33,11 +33,16 @@ std::array<QByteArray, desktopfaces::kFaces.size()> g_origins;
 // A file's name, size and modification time, as a line of the stamp.
 QByteArray fileLine(const char* what, const char* path)
 {
+    QByteArray line = what;
+    line.append(' ').append(path);
     struct stat status {};
     if (stat(path, &status) != 0)
-        return QByteArray(what) + ' ' + path + " missing\n";
-    return QByteArray(what) + ' ' + path + ' ' + QByteArray::number(qint64(status.st_size)) + ' ' +
-           QByteArray::number(qint64(status.st_mtime)) + '\n';
+        return line.append(" missing\n");
+    return line.append(' ')
+        .append(QByteArray::number(qint64(status.st_size)))
+        .append(' ')
+        .append(QByteArray::number(qint64(status.st_mtime)))
+        .append('\n');
 }
 
 // The loaded builds of the libraries that shape, rasterise and draw text, by their real files,
@@ -127,7 +132,8 @@ std::vector<const desktopfaces::Face*> addPrepared(const std::vector<Prepared>& 
 }
 
 // Where a stamp names a font and what fontconfig resolves for it.
-const QByteArray kFontLine = "font ";
+constexpr char kFontLine[] = "font ";
+constexpr qsizetype kFontLineSize = sizeof kFontLine - 1;
 
 // What the toolkit's font engine reads of fontconfig's answer for a font.
 const FcChar8* const kResolvedFormat = reinterpret_cast<const FcChar8*>(
@@ -156,21 +162,22 @@ const FcPattern* faceOf(const FcChar8* file, int index)
 // matched). The file's face is known, so it is not searched for among every font: fontconfig's
 // match ranks the file above every other property, and would find that face; what the match
 // adds to it (the rules aimed at fonts, and the pattern's values) is FcFontRenderPrepare,
-// which is what FcFontMatch does with the face it found. Without file, or when the rules
-// changed it to one it does not hold, the full match.
-QByteArray resolved(const QByteArray& family, const QByteArray& file, double pixelSize, int weight, int slant)
+// which is what FcFontMatch does with the face it found. Without file (a family that is no
+// desktop face, whose file the toolkit chooses by the style: the desktop faces' origins in the
+// stamp tell those sessions apart), or when the rules changed it to one it does not hold, the
+// full match.
+QByteArray resolved(const QByteArray& family, const QByteArray& file, double pixelSize, const char* programName)
 {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr)
         return "no pattern";
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    // The rules see this name instead of this process's (both substitutions add it only when missing).
+    if (programName != nullptr)
+        FcPatternAddString(pattern, FC_PRGNAME, reinterpret_cast<const FcChar8*>(programName));
     if (!file.isEmpty()) {
         FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.constData()));
         FcPatternAddInteger(pattern, FC_INDEX, 0);
-    } else {
-        // The toolkit names the file it chose by the style; fontconfig chooses here.
-        FcPatternAddInteger(pattern, FC_WEIGHT, weight);
-        FcPatternAddInteger(pattern, FC_SLANT, slant);
     }
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -191,14 +198,16 @@ QByteArray resolved(const QByteArray& family, const QByteArray& file, double pix
     FcPatternDestroy(match);
     QByteArray described = text != nullptr ? QByteArray(reinterpret_cast<const char*>(text)) : "unformatted";
     FcStrFree(text);
-    return described;
+    // Then the answer depends on every font fontconfig holds too.
+    return face != nullptr ? described : described.append(" searched");
 }
 
-// fontconfig's answer for font as the toolkit asks it: once for each family, file and size
-// (bold text in a desktop face is the same file emboldened by the toolkit, the same answer).
-QByteArray resolution(const QFont& font)
+// fontconfig's answer for font as the toolkit asks it (for programName's rules, or this
+// process's): once for each family, file and size (bold text in a desktop face is the same file
+// emboldened by the toolkit, the same answer).
+QByteArray resolution(const QFont& font, const char* programName = nullptr)
 {
-    static std::map<QByteArray, QByteArray> answers;
+    static QByteArrayList asked, answers;
     QByteArray family = font.family().toUtf8();
     QByteArray file;
     for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i) {
@@ -210,14 +219,91 @@ QByteArray resolution(const QFont& font)
         }
     }
     const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
-    const int weight = FcWeightFromOpenType(font.weight());
-    const int slant = font.italic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
-    const QByteArray key = family + '\n' + file + '\n' + QByteArray::number(pixelSize, 'g', 17) +
-                           (file.isEmpty() ? '\n' + QByteArray::number(weight) + ' ' + QByteArray::number(slant) : "");
-    auto found = answers.find(key);
-    if (found == answers.end())
-        found = answers.emplace(key, resolved(family, file, pixelSize, weight, slant)).first;
-    return found->second;
+    QByteArray key = family;
+    key.append('\n').append(file).append('\n').append(QByteArray::number(pixelSize, 'g', 17));
+    key.append('\n').append(programName);
+    qsizetype found = asked.indexOf(key);
+    if (found < 0) {
+        asked.append(key);
+        answers.append(resolved(family, file, pixelSize, programName));
+        found = answers.size() - 1;
+    }
+    return answers.at(found);
+}
+
+// What the configuration's rules see beyond the pattern asked for: the files they come from, and
+// the default languages, program name (programName, or this process's) and desktop that the
+// substitutions add to every pattern. Where these are the same, the same fonts get the same
+// answers. Reads no rule.
+QByteArray rulesSection(const char* programName)
+{
+    QByteArray rules = "rules";
+    if (FcStrSet* languages = FcGetDefaultLangs()) {
+        if (FcStrList* list = FcStrListCreate(languages)) {
+            while (const FcChar8* language = FcStrListNext(list))
+                rules.append(' ').append(reinterpret_cast<const char*>(language));
+            FcStrListDone(list);
+        }
+        FcStrSetDestroy(languages);
+    }
+    if (FcPattern* defaults = FcPatternCreate()) {
+        if (programName != nullptr)
+            FcPatternAddString(defaults, FC_PRGNAME, reinterpret_cast<const FcChar8*>(programName));
+        FcDefaultSubstitute(defaults);
+        if (FcChar8* text = FcPatternFormat(defaults, reinterpret_cast<const FcChar8*>(" | %{prgname} | %{desktop}"))) {
+            rules.append(reinterpret_cast<const char*>(text));
+            FcStrFree(text);
+        }
+        FcPatternDestroy(defaults);
+    }
+    // The files by a digest of their names, sizes and modification times: only their sameness counts.
+    QCryptographicHash files(QCryptographicHash::Sha256);
+    int count = 0;
+    if (FcStrList* list = FcConfigGetConfigFiles(nullptr)) {
+        for (; const FcChar8* file = FcStrListNext(list); ++count)
+            files.addData(fileLine("configuration", reinterpret_cast<const char*>(file)));
+        FcStrListDone(list);
+    }
+    return rules.append("\nconfiguration ")
+        .append(QByteArray::number(count))
+        .append(" files ")
+        .append(files.result().toHex())
+        .append('\n');
+}
+
+// The stamp's lines before its rules: the libraries, the desktop, the screens and the faces.
+QByteArray sessionSection()
+{
+    QByteArray stamp = "toolkit ";
+    stamp.append(qVersion()).append("\nfontconfig ").append(QByteArray::number(FcGetVersion())).append('\n');
+    QByteArrayList libraries;
+    dl_iterate_phdr(addTextLibrary, &libraries);
+    std::sort(libraries.begin(), libraries.end());
+    stamp.append(libraries.join());
+    stamp.append(desktopOverridesFontconfig() ? "desktop settings\n" : "fontconfig settings\n");
+    bool scaled = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        scaled = scaled || screen->devicePixelRatio() != 1.0;
+    stamp.append(scaled ? "scaled\n" : "unscaled\n");
+    for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i)
+        stamp.append(desktopfaces::kFaces[i].family)
+            .append(": ")
+            .append(g_origins[i].isEmpty() ? QByteArray("not loaded") : g_origins[i])
+            .append('\n');
+    return stamp;
+}
+
+// The stamp's answers for fonts (for programName's rules, or this process's).
+QByteArray answersSection(const QList<QFont>& fonts, const char* programName = nullptr)
+{
+    QByteArray answers;
+    for (const QFont& font : fonts)
+        answers.append(kFontLine)
+            .append(font.toString().toUtf8())
+            .append(" -> ")
+            .append(resolution(font, programName))
+            .append('\n');
+    return answers;
 }
 
 } // namespace
@@ -268,31 +354,31 @@ void loadDesktopFonts()
     }
 }
 
-QByteArray fontRenderingStamp(const QList<QFont>& fonts)
+QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName)
 {
-    QByteArray stamp =
-        "toolkit " + QByteArray(qVersion()) + "\nfontconfig " + QByteArray::number(FcGetVersion()) + '\n';
-    QByteArrayList libraries;
-    dl_iterate_phdr(addTextLibrary, &libraries);
-    std::sort(libraries.begin(), libraries.end());
-    stamp += libraries.join();
-    stamp += desktopOverridesFontconfig() ? "desktop settings\n" : "fontconfig settings\n";
-    bool scaled = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        scaled = scaled || screen->devicePixelRatio() != 1.0;
-    stamp += scaled ? "scaled\n" : "unscaled\n";
-    for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i)
-        stamp += QByteArray(desktopfaces::kFaces[i].family) + ": " +
-                 (g_origins[i].isEmpty() ? QByteArray("not loaded") : g_origins[i]) + '\n';
-    // Each font once, in a fixed order: the stamp names the fonts, not the order they were met in.
-    QByteArrayList described;
-    for (const QFont& font : fonts) {
-        const QByteArray line = kFontLine + font.toString().toUtf8() + " -> " + resolution(font) + '\n';
-        if (!described.contains(line))
-            described.append(line);
-    }
-    std::sort(described.begin(), described.end());
-    return stamp + described.join();
+    const QByteArray answers = answersSection(fonts);
+    // The rules are stated for programName only where they answer it as they answer this process.
+    const bool sameForProgram = programName != nullptr && answersSection(fonts, programName) == answers;
+    return sessionSection() + rulesSection(sameForProgram ? programName : nullptr) + answers;
+}
+
+bool rendersAsStamped(const QByteArray& stamp)
+{
+    const qsizetype rules = stamp.indexOf("\nrules ") + 1;
+    qsizetype answers = stamp.indexOf(QByteArray("\n") + kFontLine, rules) + 1;
+    if (rules <= 0)
+        return false;
+    if (answers <= 0)
+        answers = stamp.size();
+    const QByteArray session = sessionSection();
+    if (stamp.left(rules) != session)
+        return false;
+    // The same rules seeing the same defaults answer the same fonts alike: the answers stand
+    // unless one depended on every font held.
+    const QByteArrayView stamped = QByteArrayView(stamp).sliced(answers);
+    if (QByteArrayView(stamp).sliced(rules, answers - rules) == rulesSection(nullptr) && !stamped.contains(" searched\n"))
+        return true;
+    return stamped == answersSection(stampedFonts(stamp));
 }
 
 QList<QFont> stampedFonts(const QByteArray& stamp)
@@ -302,7 +388,7 @@ QList<QFont> stampedFonts(const QByteArray& stamp)
         const qsizetype end = line.indexOf(" -> ");
         QFont font;
         if (line.startsWith(kFontLine) && end > 0 &&
-            font.fromString(QString::fromUtf8(line.mid(kFontLine.size(), end - kFontLine.size()))))
+            font.fromString(QString::fromUtf8(line.mid(kFontLineSize, end - kFontLineSize))))
             fonts.append(font);
     }
     return fonts;

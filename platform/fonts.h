@@ -15,12 +15,18 @@ void loadDesktopFonts();
 // What text drawn in fonts depends on beyond the text and its font, as text: the toolkit's,
 // fontconfig's, FreeType's and HarfBuzz's builds, whether the desktop's own settings override
 // fontconfig's, whether a screen is scaled, where each desktop face came from (loadDesktopFonts,
-// called before), and for each font what fontconfig's rules resolve for it as the toolkit asks
-// (its file, hinting, antialiasing, subpixel order, LCD filter, emboldening, autohinting).
-// Configuration that does not touch those fonts leaves it alone. Equal stamps draw equal text:
-// the build stamps what it draws with, and the program draws it again only when its own stamp
-// for the same fonts (stampedFonts) differs. Costs no font engine.
-QByteArray fontRenderingStamp(const QList<QFont>& fonts);
+// called before); what fontconfig's rules see (their files, and the default languages, program
+// name and desktop the substitutions add); and for each font what those rules resolve for it as
+// the toolkit asks (its file, hinting, antialiasing, subpixel order, LCD filter, emboldening,
+// autohinting). The rules are stated for programName (the program's executable name) when they
+// answer it as they answer this process. Costs no font engine.
+QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName = nullptr);
+
+// Whether text in the fonts stamp names is drawn here as where stamp was made: the same session,
+// and the same rules (which answer alike, at the cost of no substitution) or, when the
+// configuration differs, the same answers for each font. Configuration that does not reach those
+// fonts (other families' rules and packages) leaves them alike.
+bool rendersAsStamped(const QByteArray& stamp);
 
 // The fonts a stamp was made for.
 QList<QFont> stampedFonts(const QByteArray& stamp);

@@ -130,9 +130,15 @@ QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& b
         .arg(hex(face), hex(border), QString::fromLatin1(digest));
 }
 
-QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts)
+QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts, const char* programName)
 {
-    return fontRenderingStamp(fonts) + "style " + style->name().toUtf8() + '\n';
+    return "style " + style->name().toUtf8() + '\n' + fontRenderingStamp(fonts, programName);
+}
+
+bool rendersAsLabelStamp(const QByteArray& stamp, const QStyle* style)
+{
+    const QByteArray styleLine = "style " + style->name().toUtf8() + '\n';
+    return stamp.startsWith(styleLine) && rendersAsStamped(stamp.mid(styleLine.size()));
 }
 
 QString preparedLabelStampPath(qreal ratio)
@@ -149,7 +155,7 @@ QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border
     if (same == sameRendering.end()) {
         QFile stamp(preparedLabelStampPath(ratio));
         const QByteArray build = stamp.open(QIODevice::ReadOnly) ? stamp.readAll() : QByteArray();
-        same = sameRendering.emplace(ratio, !build.isEmpty() && build == labelStamp(style, stampedFonts(build))).first;
+        same = sameRendering.emplace(ratio, rendersAsLabelStamp(build, style)).first;
     }
     if (!same->second)
         return {};

@@ -79,9 +79,11 @@ inline constexpr qreal kLabelRatios[] = {1.0, 2.0, 3.0};
 QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
                                  qreal ratio);
 
-// What labels in fonts drawn by style depend on beyond themselves (fontRenderingStamp, and the
-// style): the build lays its own out beside the faces of each ratio it drew labels at.
-QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts);
+// What labels in fonts drawn by style depend on beyond themselves (the style, and
+// fontRenderingStamp for programName): the build lays its own out beside the faces of each ratio
+// it drew labels at; labels drawn here by style are drawn as those where rendersAsLabelStamp.
+QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts, const char* programName = nullptr);
+bool rendersAsLabelStamp(const QByteArray& stamp, const QStyle* style);
 QString preparedLabelStampPath(qreal ratio);
 
 // The labelled face the build prepared for these, over the resource's data (at 1x) or unpacked;

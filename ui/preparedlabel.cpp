@@ -13,9 +13,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
+#include <optional>
 
-#include "platform/fonts.h"
 #include "platform/pictures/preparedpicture.h"
 #include "ui/buttonface.h"
 
@@ -30,8 +29,6 @@ public:
         , m_image(std::move(image))
         , m_ratio(ratio)
         , m_text(label->text())
-        , m_font(label->font())
-        , m_position(label->pos())
     {
         label->installEventFilter(this);
     }
@@ -41,8 +38,7 @@ protected:
     {
         if (watched != m_label || event->type() != QEvent::Paint)
             return false;
-        if (m_label->devicePixelRatioF() != m_ratio || m_label->text() != m_text || m_label->font() != m_font ||
-            m_label->pos() != m_position) {
+        if (m_label->devicePixelRatioF() != m_ratio || m_label->text() != m_text) {
             // Live from now on: sized to its text once this paint is over.
             QPointer<QLabel> label = m_label;
             QMetaObject::invokeMethod(
@@ -63,59 +59,39 @@ private:
     QImage m_image;
     qreal m_ratio;
     QString m_text;
-    QFont m_font;
-    QPoint m_position;
 };
 
-// Whether labels drawn here at ratio are drawn as the build drew them: compared once for each
-// ratio, as the program starts.
-bool sameRendering(qreal ratio)
+// Whether labels drawn here at the label ratio of index are drawn as the build drew them:
+// compared once for each ratio, as the program starts.
+bool sameRendering(std::size_t index)
 {
-    static std::map<qreal, bool> same;
-    auto found = same.find(ratio);
-    if (found == same.end()) {
-        QFile stamp(preparedLabelStampPath(ratio));
+    static std::optional<bool> same[std::size(kLabelRatios)];
+    if (!same[index]) {
+        QFile stamp(preparedLabelStampPath(kLabelRatios[index]));
         const QByteArray build = stamp.open(QIODevice::ReadOnly) ? stamp.readAll() : QByteArray();
-        found = same.emplace(ratio, !build.isEmpty() && build == labelStamp(QApplication::style(), stampedFonts(build)))
-                    .first;
+        same[index] = rendersAsLabelStamp(build, QApplication::style());
     }
-    return found->second;
+    return *same[index];
 }
 
 } // namespace
 
 QString preparedLabelPath(const QString& text, const QFont& font, const QColor& colour, QPoint position, qreal ratio)
 {
-    const QByteArray described = text.toUtf8() + '\n' + font.key().toUtf8() + '\n' +
-                                 QByteArray::number(colour.rgba(), 16) + '\n' + QByteArray::number(position.x()) +
-                                 ',' + QByteArray::number(position.y());
+    QByteArray described = text.toUtf8();
+    described.append('\n').append(font.key().toUtf8()).append('\n').append(QByteArray::number(colour.rgba(), 16));
+    described.append('\n').append(QByteArray::number(position.x())).append(',').append(QByteArray::number(position.y()));
     const QByteArray digest = QCryptographicHash::hash(described, QCryptographicHash::Md5).toHex().left(16);
-    return QStringLiteral(":/faces/%1x/label-%2.bmp")
-        .arg(QString::number(ratio, 'g', QLocale::FloatingPointShortest), QString::fromLatin1(digest));
-}
-
-QImage drawLabelOverSkin(QLabel& label, const QImage& skin, qreal ratio)
-{
-    label.adjustSize();
-    const QRect pixels(label.pos() * ratio, label.size() * ratio);
-    if (!skin.rect().contains(pixels))
-        return {};
-    QImage image = skin.copy(pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 255)
-                return {};
-    image.setDevicePixelRatio(ratio);
-    label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    image.setDevicePixelRatio(1);
-    return image;
+    QString path = QStringLiteral(":/faces/");
+    path.append(QString::number(ratio, 'g', QLocale::FloatingPointShortest)).append(QLatin1String("x/label-"));
+    return path.append(QLatin1String(digest)).append(QLatin1String(".bmp"));
 }
 
 bool showPreparedLabel(QLabel* label)
 {
     const qreal ratio = label->devicePixelRatioF();
-    if (std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio) == std::end(kLabelRatios) ||
-        !sameRendering(ratio))
+    const auto* found = std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio);
+    if (found == std::end(kLabelRatios) || !sameRendering(std::size_t(found - std::begin(kLabelRatios))))
         return false;
     const QColor colour = label->palette().color(label->foregroundRole());
     QImage image = preparedpicture::fromResource(preparedLabelPath(label->text(), label->font(), colour, label->pos(), ratio));

@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QImage>
 #include <QPoint>
 #include <QString>
 
@@ -15,15 +14,9 @@ class QLabel;
 // ratio: beside the speed buttons' labelled faces, named by a digest of all of it.
 QString preparedLabelPath(const QString& text, const QFont& font, const QColor& colour, QPoint position, qreal ratio);
 
-// label sized to its text (adjustSize) and drawn at ratio over skin (the skin's picture of that
-// ratio, as the window draws it from its top-left corner): the very pixels the window shows there,
-// opaque, of the label's size in device pixels. A null image when the skin is not opaque all
-// under the label.
-QImage drawLabelOverSkin(QLabel& label, const QImage& skin, qreal ratio);
-
 // Gives label the size and pixels the build prepared for it at the screen's ratio, when it
 // prepared them and the labels' stamp there is this session's; then label loads no font engine
 // to be sized or drawn, and is the same widget to everything else (its text, role and name).
-// Where the label is drawn at another ratio, or its text, font or place changes, it is sized and
-// drawn live from then on. False, and label untouched, when nothing prepared applies.
+// Where the label is drawn at another ratio, or its text changes, it is sized and drawn live from
+// then on. False, and label untouched, when nothing prepared applies.
 bool showPreparedLabel(QLabel* label);

@@ -39,6 +39,9 @@
 
 namespace {
 
+// The program's executable name (app/), which fontconfig's rules see as its prgname.
+constexpr const char* kProgramName = "CalcVelmo";
+
 struct Face {
     QSize size;
     FaceColours colours;
@@ -67,6 +70,27 @@ struct FormButton {
         return FaceLabel{text, font, true};
     }
 };
+
+// Sizes label to its text (adjustSize) and draws it at ratio over skin (the skin's picture of
+// that ratio, as the window draws it from its top-left corner): the very pixels the window shows
+// there, opaque, of the label's size in device pixels. A null image when the skin is not opaque
+// all under the label.
+QImage drawLabelOverSkin(QLabel& label, const QImage& skin, qreal ratio)
+{
+    label.adjustSize();
+    const QRect pixels(label.pos() * ratio, label.size() * ratio);
+    if (!skin.rect().contains(pixels))
+        return {};
+    QImage image = skin.copy(pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 255)
+                return {};
+    image.setDevicePixelRatio(ratio);
+    label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    image.setDevicePixelRatio(1);
+    return image;
+}
 
 bool write(const QString& path, const QByteArray& data)
 {
@@ -298,16 +322,19 @@ int main(int argc, char** argv)
                 return 1;
             if (first)
                 drawn += "  <file compression-algorithm=\"none\">" + name.toUtf8() + "</file>\n";
-            else
-                packed += "  <file compression-algorithm=\"zstd\" compress=\"19\">" + name.toUtf8() + "</file>\n";
+            else  // rcc's threshold at 0: compressed whatever zstd saves
+                packed += "  <file compression-algorithm=\"zstd\" compress=\"19\" threshold=\"0\">" + name.toUtf8() +
+                          "</file>\n";
         }
     }
     if (drawsLabels) {
         const QString stamp = preparedLabelStampPath(labelRatio).mid(prefix.size());
-        if (!write(output.filePath(stamp), labelStamp(QApplication::style(), labelFonts)))
+        if (!write(output.filePath(stamp), labelStamp(QApplication::style(), labelFonts, kProgramName)))
             return 1;
-        // Stored as it is, read as bytes.
-        packed += "  <file compression-algorithm=\"none\">" + stamp.toUtf8() + "</file>\n";
+        // Read as bytes: as it is at 1x (the first frame's), compressed at the other factors.
+        packed += (labelRatio == 1.0 ? QByteArray("  <file compression-algorithm=\"none\">")
+                                     : QByteArray("  <file compression-algorithm=\"zstd\" compress=\"19\" threshold=\"0\">")) +
+                  stamp.toUtf8() + "</file>\n";
     }
     const QByteArray tail = "</qresource>\n</RCC>\n";
     return (labelsOnly || write(output.filePath(QStringLiteral("faces.qrc")), drawn + tail)) &&

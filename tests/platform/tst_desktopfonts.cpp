@@ -87,8 +87,10 @@ QByteArray fullMatch(const QFont& font)
 }
 
 // Run as a child (kStampChild set): the stamp of the label fonts, a line "full <font> -> <answer>"
-// for each, and nothing else, for the configuration the environment names.
+// for each, and with kStampFile set, "verdict yes" or "verdict no": whether the fonts render here
+// as that file's stamp says; for the configuration the environment names.
 constexpr const char* kStampChild = "VELMO_TEST_PRINT_STAMP";
+constexpr const char* kStampFile = "VELMO_TEST_STAMP_FILE";
 
 int printStamp(int argc, char** argv)
 {
@@ -97,14 +99,19 @@ int printStamp(int argc, char** argv)
     QByteArray out = fontRenderingStamp(labelFonts());
     for (const QFont& font : labelFonts())
         out += "full " + font.toString().toUtf8() + " -> " + fullMatch(font) + '\n';
+    if (qEnvironmentVariableIsSet(kStampFile)) {
+        QFile file(qEnvironmentVariable(kStampFile));
+        out += file.open(QIODevice::ReadOnly) && rendersAsStamped(file.readAll()) ? "verdict yes\n" : "verdict no\n";
+    }
     std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
     return 0;
 }
 
-// The child's output split into the stamp and the full answers.
+// The child's output split into the stamp, the full answers and the verdict.
 struct ChildStamp {
     QByteArray stamp;
     QByteArrayList full;
+    QByteArray verdict;
 };
 
 // A fontconfig configuration of a folder of its own: the system's, then the files given, with
@@ -123,8 +130,9 @@ public:
                    body + "\n</fontconfig>\n");
     }
 
-    // The child's stamp under this configuration; empty when it failed.
-    ChildStamp stamp() const
+    // The child's stamp under this configuration, with its verdict on the stamp of the file
+    // compared when given; empty when it failed.
+    ChildStamp stamp(const QString& compared = {}) const
     {
         write(QStringLiteral("fonts.conf"),
               "<include>/etc/fonts/fonts.conf</include>\n<include ignore_missing=\"yes\">" + path("conf.d").toUtf8() +
@@ -133,6 +141,8 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QLatin1String(kStampChild), QStringLiteral("1"));
         environment.insert(QStringLiteral("FONTCONFIG_FILE"), path(QStringLiteral("fonts.conf")));
+        if (!compared.isEmpty())
+            environment.insert(QLatin1String(kStampFile), compared);
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {});
         if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
@@ -143,6 +153,8 @@ public:
         for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
             if (line.startsWith("full "))
                 result.full.append(line.mid(5));
+            else if (line.startsWith("verdict "))
+                result.verdict = line.mid(8);
             else if (!line.isEmpty())
                 result.stamp += line + '\n';
         }
@@ -342,21 +354,29 @@ void tst_DesktopFonts::renderingStampNamesTheDesktop()
     QCOMPARE(fontRenderingStamp({}), before);
 }
 
-// The stamp names each font once, whatever the order, and gives them back; what it says of each
-// is fontconfig's full answer, though it asks less.
+// The stamp names its fonts in order and gives them back; what it says of each is fontconfig's
+// full answer, though it asks less. Under other rules it is compared by its answers.
 void tst_DesktopFonts::renderingStampNamesItsFonts()
 {
-    QList<QFont> fonts = labelFonts();
+    const QList<QFont> fonts = labelFonts();
     const QByteArray stamp = fontRenderingStamp(fonts);
-    std::reverse(fonts.begin(), fonts.end());
-    QCOMPARE(fontRenderingStamp(fonts + fonts), stamp);
-    QCOMPARE(stampedFonts(stamp).size(), fonts.size());
-    for (const QFont& font : stampedFonts(stamp))
-        QVERIFY2(fonts.contains(font), qPrintable(font.toString()));
+    QCOMPARE(stampedFonts(stamp), fonts);
     QCOMPARE(fontRenderingStamp(stampedFonts(stamp)), stamp);
     for (const QFont& font : fonts)
         QVERIFY2(stamp.contains("font " + font.toString().toUtf8() + " -> " + fullMatch(font) + '\n'),
                  (fullMatch(font) + "\nnot in\n" + stamp).constData());
+    QVERIFY(rendersAsStamped(stamp));
+    QByteArray otherRules = stamp;
+    otherRules.replace("\nrules ", "\nrules elsewhere ");
+    QVERIFY(rendersAsStamped(otherRules));
+    QByteArray otherAnswers = otherRules;
+    otherAnswers.replace("hinting=", "hinting=not-");
+    QVERIFY(!rendersAsStamped(otherAnswers));
+    QByteArray otherSession = stamp;
+    otherSession.replace("\nunscaled\n", "\nscaled\n");
+    QVERIFY(!rendersAsStamped(otherSession));
+    // The rules are stated for the program's name where it changes no answer.
+    QVERIFY2(fontRenderingStamp(fonts, "CalcVelmo").contains(" | CalcVelmo | "), stamp.constData());
 }
 
 void tst_DesktopFonts::renderingStampFollowsTheLabelsRules_data()
@@ -392,9 +412,9 @@ void tst_DesktopFonts::renderingStampFollowsTheLabelsRules_data()
         << true;
 }
 
-// Under the system's configuration with a file added (as a font package adds one), the stamp of
-// the labels' fonts changes when the file reaches what the toolkit reads of them, and only then;
-// in each case what it says is fontconfig's full answer.
+// Under the system's configuration with a file added (as a font package adds one), the label
+// fonts render as the stamp made before says unless the file reaches what the toolkit reads of
+// them; in each case what the stamp says is fontconfig's full answer.
 void tst_DesktopFonts::renderingStampFollowsTheLabelsRules()
 {
     QFETCH(QByteArray, rule);
@@ -403,6 +423,12 @@ void tst_DesktopFonts::renderingStampFollowsTheLabelsRules()
     QVERIFY(configuration.isValid());
     const ChildStamp before = configuration.stamp();
     QVERIFY(!before.stamp.isEmpty());
+    const QString stampFile = configuration.path(QStringLiteral("before.stamp"));
+    QFile file(stampFile);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before.stamp) == before.stamp.size());
+    file.close();
+    // Under the same rules, by the rules alone.
+    QCOMPARE(configuration.stamp(stampFile).verdict, QByteArray("yes"));
     if (!rule.isEmpty())
         configuration.write(QStringLiteral("conf.d/60-added.conf"), rule);
     // An added package's fonts, too: a folder with a face of a family the labels do not use.
@@ -411,9 +437,10 @@ void tst_DesktopFonts::renderingStampFollowsTheLabelsRules()
                         configuration.path(QStringLiteral("fonts/Added-Bold.ttf"))));
     configuration.write(QStringLiteral("conf.d/50-folder.conf"),
                         "<dir>" + configuration.path(QStringLiteral("fonts")).toUtf8() + "</dir>");
-    const ChildStamp after = configuration.stamp();
+    const ChildStamp after = configuration.stamp(stampFile);
     QVERIFY(!after.stamp.isEmpty());
-    QCOMPARE(after.stamp != before.stamp, changes);
+    QVERIFY2(after.stamp != before.stamp, "the configuration files are named");
+    QCOMPARE(after.verdict, changes ? QByteArray("no") : QByteArray("yes"));
     for (const ChildStamp* stamp : {&before, &after}) {
         QCOMPARE(stamp->full.size(), labelFonts().size());
         for (const QByteArray& full : stamp->full)

@@ -207,10 +207,14 @@ void tst_SpeedButtonStyle::labelStampIsThisSessions()
     const QList<QFont> fonts = stampedFonts(stamp);
     for (const QToolButton* button : labelledButtons())
         QVERIFY2(fonts.contains(button->font()), qPrintable(button->objectName() + ": " + button->font().toString()));
-    const QList<QByteArray> built = stamp.split('\n');
-    const QList<QByteArray> here = labelStamp(QApplication::style(), fonts).split('\n');
-    for (qsizetype i = 0; i < std::max(built.size(), here.size()); ++i)
-        QCOMPARE(here.value(i), built.value(i));
+    if (!rendersAsLabelStamp(stamp, QApplication::style())) {
+        // Line by line, for the one that differs.
+        const QList<QByteArray> built = stamp.split('\n');
+        const QList<QByteArray> here = labelStamp(QApplication::style(), fonts, "CalcVelmo").split('\n');
+        for (qsizetype i = 0; i < std::max(built.size(), here.size()); ++i)
+            QCOMPARE(here.value(i), built.value(i));
+        QFAIL("the stamp differs");
+    }
 }
 
 void tst_SpeedButtonStyle::labelledFacesArePrepared_data()
