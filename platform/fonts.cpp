@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 
 #include <fontconfig/fontconfig.h>
 
@@ -293,16 +294,19 @@ QByteArray sessionSection()
     return stamp;
 }
 
-// The stamp's answers for fonts (for programName's rules, or this process's).
-QByteArray answersSection(const QList<QFont>& fonts, const char* programName = nullptr)
+// The stamp's answers for the fonts of these descriptions (QFont::toString), for programName's
+// rules or this process's.
+QByteArray answersSection(const QStringList& fonts, const char* programName = nullptr)
 {
     QByteArray answers;
-    for (const QFont& font : fonts)
-        answers.append(kFontLine)
-            .append(font.toString().toUtf8())
-            .append(" -> ")
-            .append(resolution(font, programName))
-            .append('\n');
+    QFont font;
+    for (const QString& description : fonts)
+        if (font.fromString(description))
+            answers.append(kFontLine)
+                .append(description.toUtf8())
+                .append(" -> ")
+                .append(resolution(font, programName))
+                .append('\n');
     return answers;
 }
 
@@ -356,9 +360,12 @@ void loadDesktopFonts()
 
 QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName)
 {
-    const QByteArray answers = answersSection(fonts);
+    QStringList descriptions;
+    for (const QFont& font : fonts)
+        descriptions.append(font.toString());
+    const QByteArray answers = answersSection(descriptions);
     // The rules are stated for programName only where they answer it as they answer this process.
-    const bool sameForProgram = programName != nullptr && answersSection(fonts, programName) == answers;
+    const bool sameForProgram = programName != nullptr && answersSection(descriptions, programName) == answers;
     return sessionSection() + rulesSection(sameForProgram ? programName : nullptr) + answers;
 }
 
@@ -381,15 +388,13 @@ bool rendersAsStamped(const QByteArray& stamp)
     return stamped == answersSection(stampedFonts(stamp));
 }
 
-QList<QFont> stampedFonts(const QByteArray& stamp)
+QStringList stampedFonts(const QByteArray& stamp)
 {
-    QList<QFont> fonts;
+    QStringList fonts;
     for (const QByteArray& line : stamp.split('\n')) {
         const qsizetype end = line.indexOf(" -> ");
-        QFont font;
-        if (line.startsWith(kFontLine) && end > 0 &&
-            font.fromString(QString::fromUtf8(line.mid(kFontLineSize, end - kFontLineSize))))
-            fonts.append(font);
+        if (line.startsWith(kFontLine) && end > 0)
+            fonts.append(QString::fromUtf8(line.mid(kFontLineSize, end - kFontLineSize)));
     }
     return fonts;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QList>
+#include <QStringList>
 
 // Makes Wine's metric-compatible Tahoma (its regular face, emboldened for bold text) and
 // MS Sans Serif available when the system has no such families, from the build's description
@@ -28,5 +29,5 @@ QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName
 // fonts (other families' rules and packages) leaves them alike.
 bool rendersAsStamped(const QByteArray& stamp);
 
-// The fonts a stamp was made for.
-QList<QFont> stampedFonts(const QByteArray& stamp);
+// The fonts a stamp was made for, as QFont::toString describes them.
+QStringList stampedFonts(const QByteArray& stamp);

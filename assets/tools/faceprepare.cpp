@@ -331,10 +331,8 @@ int main(int argc, char** argv)
         const QString stamp = preparedLabelStampPath(labelRatio).mid(prefix.size());
         if (!write(output.filePath(stamp), labelStamp(QApplication::style(), labelFonts, kProgramName)))
             return 1;
-        // Read as bytes: as it is at 1x (the first frame's), compressed at the other factors.
-        packed += (labelRatio == 1.0 ? QByteArray("  <file compression-algorithm=\"none\">")
-                                     : QByteArray("  <file compression-algorithm=\"zstd\" compress=\"19\" threshold=\"0\">")) +
-                  stamp.toUtf8() + "</file>\n";
+        // Read as bytes; stored compressed, unpacked when read.
+        packed += "  <file compression-algorithm=\"zstd\" compress=\"19\" threshold=\"0\">" + stamp.toUtf8() + "</file>\n";
     }
     const QByteArray tail = "</qresource>\n</RCC>\n";
     return (labelsOnly || write(output.filePath(QStringLiteral("faces.qrc")), drawn + tail)) &&

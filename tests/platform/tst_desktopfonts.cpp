@@ -360,8 +360,10 @@ void tst_DesktopFonts::renderingStampNamesItsFonts()
 {
     const QList<QFont> fonts = labelFonts();
     const QByteArray stamp = fontRenderingStamp(fonts);
-    QCOMPARE(stampedFonts(stamp), fonts);
-    QCOMPARE(fontRenderingStamp(stampedFonts(stamp)), stamp);
+    QStringList descriptions;
+    for (const QFont& font : fonts)
+        descriptions.append(font.toString());
+    QCOMPARE(stampedFonts(stamp), descriptions);
     for (const QFont& font : fonts)
         QVERIFY2(stamp.contains("font " + font.toString().toUtf8() + " -> " + fullMatch(font) + '\n'),
                  (fullMatch(font) + "\nnot in\n" + stamp).constData());

@@ -204,13 +204,19 @@ void tst_SpeedButtonStyle::labelStampIsThisSessions()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray stamp = file.readAll();
     // It names the font of every label the window shows.
-    const QList<QFont> fonts = stampedFonts(stamp);
+    const QStringList fonts = stampedFonts(stamp);
     for (const QToolButton* button : labelledButtons())
-        QVERIFY2(fonts.contains(button->font()), qPrintable(button->objectName() + ": " + button->font().toString()));
+        QVERIFY2(fonts.contains(button->font().toString()), qPrintable(button->objectName() + ": " + button->font().toString()));
     if (!rendersAsLabelStamp(stamp, QApplication::style())) {
         // Line by line, for the one that differs.
         const QList<QByteArray> built = stamp.split('\n');
-        const QList<QByteArray> here = labelStamp(QApplication::style(), fonts, "CalcVelmo").split('\n');
+        QList<QFont> named;
+        for (const QString& description : fonts) {
+            QFont font;
+            font.fromString(description);
+            named.append(font);
+        }
+        const QList<QByteArray> here = labelStamp(QApplication::style(), named, "CalcVelmo").split('\n');
         for (qsizetype i = 0; i < std::max(built.size(), here.size()); ++i)
             QCOMPARE(here.value(i), built.value(i));
         QFAIL("the stamp differs");
