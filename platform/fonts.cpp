@@ -167,15 +167,19 @@ const FcPattern* faceOf(const FcChar8* file, int index)
 // desktop face, whose file the toolkit chooses by the style: the desktop faces' origins in the
 // stamp tell those sessions apart), or when the rules changed it to one it does not hold, the
 // full match.
-QByteArray resolved(const QByteArray& family, const QByteArray& file, double pixelSize, const char* programName)
+QByteArray resolved(const QByteArray& family, const QByteArray& file, double pixelSize, const char* programName,
+                    const char* language)
 {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr)
         return "no pattern";
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
-    // The rules see this name instead of this process's (both substitutions add it only when missing).
+    // The rules see this name and language instead of this process's (the substitutions add them
+    // only when missing).
     if (programName != nullptr)
         FcPatternAddString(pattern, FC_PRGNAME, reinterpret_cast<const FcChar8*>(programName));
+    if (language != nullptr)
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
     if (!file.isEmpty()) {
         FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.constData()));
         FcPatternAddInteger(pattern, FC_INDEX, 0);
@@ -203,10 +207,10 @@ QByteArray resolved(const QByteArray& family, const QByteArray& file, double pix
     return face != nullptr ? described : described.append(" searched");
 }
 
-// fontconfig's answer for font as the toolkit asks it (for programName's rules, or this
-// process's): once for each family, file and size (bold text in a desktop face is the same file
+// fontconfig's answer for font as the toolkit asks it (for the rules of programName in language,
+// or of this process in its own): once for each family, file and size (bold text in a desktop face is the same file
 // emboldened by the toolkit, the same answer).
-QByteArray resolution(const QFont& font, const char* programName = nullptr)
+QByteArray resolution(const QFont& font, const char* programName, const char* language)
 {
     static QByteArrayList asked, answers;
     QByteArray family = font.family().toUtf8();
@@ -222,31 +226,38 @@ QByteArray resolution(const QFont& font, const char* programName = nullptr)
     const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
     QByteArray key = family;
     key.append('\n').append(file).append('\n').append(QByteArray::number(pixelSize, 'g', 17));
-    key.append('\n').append(programName);
+    key.append('\n').append(programName).append('\n').append(language);
     qsizetype found = asked.indexOf(key);
     if (found < 0) {
         asked.append(key);
-        answers.append(resolved(family, file, pixelSize, programName));
+        answers.append(resolved(family, file, pixelSize, programName, language));
         found = answers.size() - 1;
     }
     return answers.at(found);
 }
 
-// What the configuration's rules see beyond the pattern asked for: the files they come from, and
-// the default languages, program name (programName, or this process's) and desktop that the
-// substitutions add to every pattern. Where these are the same, the same fonts get the same
-// answers. Reads no rule.
-QByteArray rulesSection(const char* programName)
+// The language the substitutions give every pattern: the first of the default languages.
+QByteArray defaultLanguage()
 {
-    QByteArray rules = "rules";
+    QByteArray language;
     if (FcStrSet* languages = FcGetDefaultLangs()) {
         if (FcStrList* list = FcStrListCreate(languages)) {
-            while (const FcChar8* language = FcStrListNext(list))
-                rules.append(' ').append(reinterpret_cast<const char*>(language));
+            if (const FcChar8* first = FcStrListNext(list))
+                language = reinterpret_cast<const char*>(first);
             FcStrListDone(list);
         }
         FcStrSetDestroy(languages);
     }
+    return language;
+}
+
+// What the configuration's rules see beyond the pattern asked for, but the language: the program
+// name (programName, or this process's) and desktop that the substitutions add to every pattern,
+// and the files the rules come from (by a digest of their names, sizes and modification times:
+// only their sameness counts). Reads no rule.
+QByteArray rulesSeen(const char* programName)
+{
+    QByteArray rules;
     if (FcPattern* defaults = FcPatternCreate()) {
         if (programName != nullptr)
             FcPatternAddString(defaults, FC_PRGNAME, reinterpret_cast<const FcChar8*>(programName));
@@ -257,18 +268,17 @@ QByteArray rulesSection(const char* programName)
         }
         FcPatternDestroy(defaults);
     }
-    // The files by a digest of their names, sizes and modification times: only their sameness counts.
-    QCryptographicHash files(QCryptographicHash::Sha256);
+    QByteArray lines;
     int count = 0;
     if (FcStrList* list = FcConfigGetConfigFiles(nullptr)) {
         for (; const FcChar8* file = FcStrListNext(list); ++count)
-            files.addData(fileLine("configuration", reinterpret_cast<const char*>(file)));
+            lines.append(fileLine("configuration", reinterpret_cast<const char*>(file)));
         FcStrListDone(list);
     }
     return rules.append("\nconfiguration ")
         .append(QByteArray::number(count))
         .append(" files ")
-        .append(files.result().toHex())
+        .append(QCryptographicHash::hash(lines, QCryptographicHash::Md5).toHex())
         .append('\n');
 }
 
@@ -294,9 +304,9 @@ QByteArray sessionSection()
     return stamp;
 }
 
-// The stamp's answers for the fonts of these descriptions (QFont::toString), for programName's
-// rules or this process's.
-QByteArray answersSection(const QStringList& fonts, const char* programName = nullptr)
+// The stamp's answers for the fonts of these descriptions (QFont::toString), for the rules of
+// programName in language, or of this process in its own.
+QByteArray answersSection(const QStringList& fonts, const char* programName = nullptr, const char* language = nullptr)
 {
     QByteArray answers;
     QFont font;
@@ -305,7 +315,7 @@ QByteArray answersSection(const QStringList& fonts, const char* programName = nu
             answers.append(kFontLine)
                 .append(description.toUtf8())
                 .append(" -> ")
-                .append(resolution(font, programName))
+                .append(resolution(font, programName, language))
                 .append('\n');
     return answers;
 }
@@ -358,34 +368,49 @@ void loadDesktopFonts()
     }
 }
 
-QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName)
+QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName, const QByteArrayList& languages)
 {
     QStringList descriptions;
     for (const QFont& font : fonts)
         descriptions.append(font.toString());
     const QByteArray answers = answersSection(descriptions);
-    // The rules are stated for programName only where they answer it as they answer this process.
-    const bool sameForProgram = programName != nullptr && answersSection(descriptions, programName) == answers;
-    return sessionSection() + rulesSection(sameForProgram ? programName : nullptr) + answers;
+    // The rules are stated for programName, and for the other languages, only where they answer
+    // those as they answer this process.
+    const char* name =
+        programName != nullptr && answersSection(descriptions, programName) == answers ? programName : nullptr;
+    QByteArrayList stated{defaultLanguage()};
+    for (const QByteArray& language : languages)
+        if (!stated.contains(language) && answersSection(descriptions, name, language.constData()) == answers)
+            stated.append(language);
+    return sessionSection() + "rules " + stated.join(',') + rulesSeen(name) + answers;
 }
 
 bool rendersAsStamped(const QByteArray& stamp)
 {
+    // Asked once or twice as the program starts (the buttons' and the label's), of one stamp.
+    static QByteArray last;
+    static bool lastVerdict = false;
+    if (!last.isNull() && stamp == last)
+        return lastVerdict;
+    last = stamp;
+    lastVerdict = false;
     const qsizetype rules = stamp.indexOf("\nrules ") + 1;
-    qsizetype answers = stamp.indexOf(QByteArray("\n") + kFontLine, rules) + 1;
-    if (rules <= 0)
+    if (rules <= 0 || stamp.left(rules) != sessionSection())
         return false;
+    const qsizetype seen = stamp.indexOf(" | ", rules);
+    qsizetype answers = stamp.indexOf(QByteArray("\n") + kFontLine, rules) + 1;
     if (answers <= 0)
         answers = stamp.size();
-    const QByteArray session = sessionSection();
-    if (stamp.left(rules) != session)
+    if (seen < 0 || seen > answers)
         return false;
-    // The same rules seeing the same defaults answer the same fonts alike: the answers stand
-    // unless one depended on every font held.
+    // The same rules, seeing the same name, desktop and language, answer the same fonts alike:
+    // the answers stand unless one depended on every font held.
     const QByteArrayView stamped = QByteArrayView(stamp).sliced(answers);
-    if (QByteArrayView(stamp).sliced(rules, answers - rules) == rulesSection(nullptr) && !stamped.contains(" searched\n"))
-        return true;
-    return stamped == answersSection(stampedFonts(stamp));
+    const QByteArrayList stated = stamp.mid(rules + 6, seen - rules - 6).split(',');
+    if (stated.contains(defaultLanguage()) && QByteArrayView(stamp).sliced(seen, answers - seen) == rulesSeen(nullptr) &&
+        !stamped.contains(" searched\n"))
+        return lastVerdict = true;
+    return lastVerdict = stamped == answersSection(stampedFonts(stamp));
 }
 
 QStringList stampedFonts(const QByteArray& stamp)

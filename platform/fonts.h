@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QFont>
 #include <QList>
 #include <QStringList>
@@ -16,12 +17,14 @@ void loadDesktopFonts();
 // What text drawn in fonts depends on beyond the text and its font, as text: the toolkit's,
 // fontconfig's, FreeType's and HarfBuzz's builds, whether the desktop's own settings override
 // fontconfig's, whether a screen is scaled, where each desktop face came from (loadDesktopFonts,
-// called before); what fontconfig's rules see (their files, and the default languages, program
-// name and desktop the substitutions add); and for each font what those rules resolve for it as
+// called before); what fontconfig's rules see (their files, and the language, program name and
+// desktop the substitutions add); and for each font what those rules resolve for it as
 // the toolkit asks (its file, hinting, antialiasing, subpixel order, LCD filter, emboldening,
-// autohinting). The rules are stated for programName (the program's executable name) when they
-// answer it as they answer this process. Costs no font engine.
-QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName = nullptr);
+// autohinting). The rules are stated for programName (the program's executable name), and for
+// each of languages besides this process's, where they answer those as they answer this process.
+// Costs no font engine.
+QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName = nullptr,
+                              const QByteArrayList& languages = {});
 
 // Whether text in the fonts stamp names is drawn here as where stamp was made: the same session,
 // and the same rules (which answer alike, at the cost of no substitution) or, when the

@@ -130,9 +130,10 @@ QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& b
         .arg(hex(face), hex(border), QString::fromLatin1(digest));
 }
 
-QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts, const char* programName)
+QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts, const char* programName,
+                      const QByteArrayList& languages)
 {
-    return "style " + style->name().toUtf8() + '\n' + fontRenderingStamp(fonts, programName);
+    return "style " + style->name().toUtf8() + '\n' + fontRenderingStamp(fonts, programName, languages);
 }
 
 bool rendersAsLabelStamp(const QByteArray& stamp, const QStyle* style)

@@ -2,6 +2,7 @@
 // The speed buttons' faces: their looks, how a face is drawn, and the faces the build prepares.
 #pragma once
 
+#include <QByteArrayList>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -80,9 +81,11 @@ QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& b
                                  qreal ratio);
 
 // What labels in fonts drawn by style depend on beyond themselves (the style, and
-// fontRenderingStamp for programName): the build lays its own out beside the faces of each ratio
-// it drew labels at; labels drawn here by style are drawn as those where rendersAsLabelStamp.
-QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts, const char* programName = nullptr);
+// fontRenderingStamp for programName and languages): the build lays its own out beside the faces
+// of each ratio it drew labels at; labels drawn here by style are drawn as those where
+// rendersAsLabelStamp.
+QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts, const char* programName = nullptr,
+                      const QByteArrayList& languages = {});
 bool rendersAsLabelStamp(const QByteArray& stamp, const QStyle* style);
 QString preparedLabelStampPath(qreal ratio);
 

@@ -41,6 +41,10 @@ namespace {
 
 // The program's executable name (app/), which fontconfig's rules see as its prgname.
 constexpr const char* kProgramName = "CalcVelmo";
+// The languages of the program's users besides the build's (the first of fontconfig's default
+// languages, which its rules see): where the rules answer the labels' fonts alike in those, the
+// program there compares no answer.
+const QByteArrayList kLanguages{"fr", "en"};
 
 struct Face {
     QSize size;
@@ -329,7 +333,7 @@ int main(int argc, char** argv)
     }
     if (drawsLabels) {
         const QString stamp = preparedLabelStampPath(labelRatio).mid(prefix.size());
-        if (!write(output.filePath(stamp), labelStamp(QApplication::style(), labelFonts, kProgramName)))
+        if (!write(output.filePath(stamp), labelStamp(QApplication::style(), labelFonts, kProgramName, kLanguages)))
             return 1;
         // Read as bytes; stored compressed, unpacked when read.
         packed += "  <file compression-algorithm=\"zstd\" compress=\"19\" threshold=\"0\">" + stamp.toUtf8() + "</file>\n";

@@ -377,8 +377,12 @@ void tst_DesktopFonts::renderingStampNamesItsFonts()
     QByteArray otherSession = stamp;
     otherSession.replace("\nunscaled\n", "\nscaled\n");
     QVERIFY(!rendersAsStamped(otherSession));
-    // The rules are stated for the program's name where it changes no answer.
-    QVERIFY2(fontRenderingStamp(fonts, "CalcVelmo").contains(" | CalcVelmo | "), stamp.constData());
+    // The rules are stated for the program's name and the languages given where they change no
+    // answer.
+    const QByteArray named = fontRenderingStamp(fonts, "CalcVelmo", {"fr", "de"});
+    QVERIFY2(named.contains(" | CalcVelmo | "), named.constData());
+    QVERIFY2(named.contains("fr") && named.contains("de"), named.constData());
+    QVERIFY(rendersAsStamped(named) == rendersAsStamped(stamp));
 }
 
 void tst_DesktopFonts::renderingStampFollowsTheLabelsRules_data()
