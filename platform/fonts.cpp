@@ -208,8 +208,8 @@ QByteArray resolved(const QByteArray& family, const QByteArray& file, double pix
 }
 
 // fontconfig's answer for font as the toolkit asks it (for the rules of programName in language,
-// or of this process in its own): once for each family, file and size (bold text in a desktop face is the same file
-// emboldened by the toolkit, the same answer).
+// or of this process in its own): once for each family, file and size (bold text in a desktop
+// face is the same file emboldened by the toolkit, the same answer).
 QByteArray resolution(const QFont& font, const char* programName, const char* language)
 {
     static QByteArrayList asked, answers;

@@ -24,6 +24,7 @@ private slots:
     void initTestCase();
     void preparedOnlyAtLabelFactors();
     void sameSizeAndPixelsAsLive();
+    void liveOnceTheTextChanges();
 
 private:
     QLabel* label() const { return m_window->findChild<QLabel*>(QStringLiteral("LabelDecimales")); }
@@ -83,6 +84,24 @@ void tst_PreparedLabel::sameSizeAndPixelsAsLive()
     label()->hide();
     QVERIFY(shown() != live);
     label()->show();
+}
+
+// Given another text, a prepared label is drawn and sized live from its next paint on.
+void tst_PreparedLabel::liveOnceTheTextChanges()
+{
+    TCalculetteMain window(Services{m_boxes, m_figures, m_webPages});
+    auto* label = window.findChild<QLabel*>(QStringLiteral("LabelDecimales"));
+    if (label->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+        QSKIP("no prepared label at this factor");
+    const QString text = QStringLiteral("D\u00e9cimales affich\u00e9es");
+    label->setText(text);
+    QLabel live(text);
+    live.setFont(label->font());
+    live.adjustSize();
+    QVERIFY(live.width() > label->width());
+    window.grab();  // a paint
+    QTRY_COMPARE(label->size(), live.size());
+    QVERIFY(label->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
 }
 
 QTEST_MAIN(tst_PreparedLabel)
