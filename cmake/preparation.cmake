@@ -146,12 +146,14 @@ set(faces ${CMAKE_CURRENT_BINARY_DIR}/faces)
 set(form ${PROJECT_SOURCE_DIR}/ui/CalculetteVelmo.ui)
 set(face_tool_environment QT_QPA_PLATFORM=offscreen --unset=QT_SCREEN_SCALE_FACTORS --unset=QT_STYLE_OVERRIDE
     --unset=XDG_CURRENT_DESKTOP --unset=DESKTOP_SESSION --unset=GNOME_DESKTOP_SESSION_ID)
+# The form's text labels are drawn at the label factors too, over the skin's prepared picture of
+# that factor (ui/preparedlabel.h).
 add_custom_command(OUTPUT ${faces}/faces.qrc ${faces}/faces-packed.qrc
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${faces}
   COMMAND ${CMAKE_COMMAND} -E env ${face_tool_environment} --unset=QT_SCALE_FACTOR ${CMAKE_CROSSCOMPILING_EMULATOR}
-          $<TARGET_FILE:velmo_face_prepare> ${form} ${faces}
+          $<TARGET_FILE:velmo_face_prepare> --skin ${VELMO_PREPARED_DIR}/skin/skin.bmp ${form} ${faces}
           ${VELMO_SCREEN_FACTORS}
-  DEPENDS velmo_face_prepare ${form}
+  DEPENDS velmo_face_prepare ${form} ${VELMO_PREPARED_DIR}/skin/skin.bmp
   COMMENT "Drawing the speed buttons' faces for the resources" VERBATIM)
 set(face_outputs ${faces}/faces.qrc ${faces}/faces-packed.qrc)
 foreach(label_factor ${VELMO_LABEL_FACTORS})
@@ -162,9 +164,9 @@ foreach(label_factor ${VELMO_LABEL_FACTORS})
   add_custom_command(OUTPUT ${labels}/faces-packed.qrc
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${labels}
     COMMAND ${CMAKE_COMMAND} -E env ${face_tool_environment} QT_SCALE_FACTOR=${label_factor}
-            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:velmo_face_prepare> --labels ${form} ${labels}
-            ${label_factor}
-    DEPENDS velmo_face_prepare ${form}
+            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:velmo_face_prepare> --labels
+            --skin ${VELMO_PREPARED_DIR}/skin/skin@${label_factor}x.bmp ${form} ${labels} ${label_factor}
+    DEPENDS velmo_face_prepare ${form} ${VELMO_PREPARED_DIR}/skin/skin@${label_factor}x.bmp
     COMMENT "Drawing the speed buttons' labels at ${label_factor}x for the resources" VERBATIM)
   list(APPEND face_outputs ${labels}/faces-packed.qrc)
 endforeach()

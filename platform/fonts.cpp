@@ -3,11 +3,13 @@
 #include "platform/fonts.h"
 
 #include <QByteArrayList>
+#include <QCryptographicHash>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 
 #include <fontconfig/fontconfig.h>
 
@@ -32,11 +34,16 @@ std::array<QByteArray, desktopfaces::kFaces.size()> g_origins;
 // A file's name, size and modification time, as a line of the stamp.
 QByteArray fileLine(const char* what, const char* path)
 {
+    QByteArray line = what;
+    line.append(' ').append(path);
     struct stat status {};
     if (stat(path, &status) != 0)
-        return QByteArray(what) + ' ' + path + " missing\n";
-    return QByteArray(what) + ' ' + path + ' ' + QByteArray::number(qint64(status.st_size)) + ' ' +
-           QByteArray::number(qint64(status.st_mtime)) + '\n';
+        return line.append(" missing\n");
+    return line.append(' ')
+        .append(QByteArray::number(qint64(status.st_size)))
+        .append(' ')
+        .append(QByteArray::number(qint64(status.st_mtime)))
+        .append('\n');
 }
 
 // The loaded builds of the libraries that shape, rasterise and draw text, by their real files,
@@ -125,6 +132,194 @@ std::vector<const desktopfaces::Face*> addPrepared(const std::vector<Prepared>& 
     return failed;
 }
 
+// Where a stamp names a font and what fontconfig resolves for it.
+constexpr char kFontLine[] = "font ";
+constexpr qsizetype kFontLineSize = sizeof kFontLine - 1;
+
+// What the toolkit's font engine reads of fontconfig's answer for a font.
+const FcChar8* const kResolvedFormat = reinterpret_cast<const FcChar8*>(
+    "file=%{file} index=%{index} hinting=%{hinting} hintstyle=%{hintstyle} antialias=%{antialias} rgba=%{rgba} "
+    "lcdfilter=%{lcdfilter} embolden=%{embolden} autohint=%{autohint}");
+
+// The face among fontconfig's application and system fonts whose file and index these are.
+const FcPattern* faceOf(const FcChar8* file, int index)
+{
+    for (FcSetName set : {FcSetApplication, FcSetSystem}) {
+        const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+        for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+            FcChar8* held = nullptr;
+            int heldIndex = 0;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &held) == FcResultMatch && FcStrCmp(held, file) == 0 &&
+                FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &heldIndex) == FcResultMatch && heldIndex == index)
+                return fonts->fonts[i];
+        }
+    }
+    return nullptr;
+}
+
+// What the toolkit's font engine reads of fontconfig's answer for a face of family in file at
+// pixelSize, asked as the toolkit asks it (QFontconfigDatabase::setupFontEngine: the family,
+// file, index and pixel size, substituted by the configuration's rules and the defaults, then
+// matched). The file's face is known, so it is not searched for among every font: fontconfig's
+// match ranks the file above every other property, and would find that face; what the match
+// adds to it (the rules aimed at fonts, and the pattern's values) is FcFontRenderPrepare,
+// which is what FcFontMatch does with the face it found. Without file (a family that is no
+// desktop face, whose file the toolkit chooses by the style: the desktop faces' origins in the
+// stamp tell those sessions apart), or when the rules changed it to one it does not hold, the
+// full match.
+QByteArray resolved(const QByteArray& family, const QByteArray& file, double pixelSize, const char* programName,
+                    const char* language)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return "no pattern";
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    // The rules see this name and language instead of this process's (the substitutions add them
+    // only when missing).
+    if (programName != nullptr)
+        FcPatternAddString(pattern, FC_PRGNAME, reinterpret_cast<const FcChar8*>(programName));
+    if (language != nullptr)
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    if (!file.isEmpty()) {
+        FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.constData()));
+        FcPatternAddInteger(pattern, FC_INDEX, 0);
+    }
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcChar8* wanted = nullptr;
+    int index = 0;
+    const FcPattern* face = nullptr;
+    if (!file.isEmpty() && FcPatternGetString(pattern, FC_FILE, 0, &wanted) == FcResultMatch &&
+        FcPatternGetInteger(pattern, FC_INDEX, 0, &index) == FcResultMatch)
+        face = faceOf(wanted, index);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = face != nullptr ? FcFontRenderPrepare(nullptr, pattern, const_cast<FcPattern*>(face))
+                                       : FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr)
+        return "no match";
+    FcChar8* text = FcPatternFormat(match, kResolvedFormat);
+    FcPatternDestroy(match);
+    QByteArray described = text != nullptr ? QByteArray(reinterpret_cast<const char*>(text)) : "unformatted";
+    FcStrFree(text);
+    // Then the answer depends on every font fontconfig holds too.
+    return face != nullptr ? described : described.append(" searched");
+}
+
+// fontconfig's answer for font as the toolkit asks it (for the rules of programName in language,
+// or of this process in its own): once for each family, file and size (bold text in a desktop
+// face is the same file emboldened by the toolkit, the same answer).
+QByteArray resolution(const QFont& font, const char* programName, const char* language)
+{
+    static QByteArrayList asked, answers;
+    QByteArray family = font.family().toUtf8();
+    QByteArray file;
+    for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i) {
+        const desktopfaces::Face& face = desktopfaces::kFaces[i];
+        const bool loaded = g_origins[i].startsWith("prepared ") || g_origins[i].startsWith("read ");
+        if (loaded && family.compare(face.family, Qt::CaseInsensitive) == 0) {
+            family = face.family;
+            file = QByteArray::fromStdString(desktopfaces::path(face));
+        }
+    }
+    const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    QByteArray key = family;
+    key.append('\n').append(file).append('\n').append(QByteArray::number(pixelSize, 'g', 17));
+    key.append('\n').append(programName).append('\n').append(language);
+    qsizetype found = asked.indexOf(key);
+    if (found < 0) {
+        asked.append(key);
+        answers.append(resolved(family, file, pixelSize, programName, language));
+        found = answers.size() - 1;
+    }
+    return answers.at(found);
+}
+
+// The language the substitutions give every pattern: the first of the default languages.
+QByteArray defaultLanguage()
+{
+    QByteArray language;
+    if (FcStrSet* languages = FcGetDefaultLangs()) {
+        if (FcStrList* list = FcStrListCreate(languages)) {
+            if (const FcChar8* first = FcStrListNext(list))
+                language = reinterpret_cast<const char*>(first);
+            FcStrListDone(list);
+        }
+        FcStrSetDestroy(languages);
+    }
+    return language;
+}
+
+// What the configuration's rules see beyond the pattern asked for, but the language: the program
+// name (programName, or this process's) and desktop that the substitutions add to every pattern,
+// and the files the rules come from (by a digest of their names, sizes and modification times:
+// only their sameness counts). Reads no rule.
+QByteArray rulesSeen(const char* programName)
+{
+    QByteArray rules;
+    if (FcPattern* defaults = FcPatternCreate()) {
+        if (programName != nullptr)
+            FcPatternAddString(defaults, FC_PRGNAME, reinterpret_cast<const FcChar8*>(programName));
+        FcDefaultSubstitute(defaults);
+        if (FcChar8* text = FcPatternFormat(defaults, reinterpret_cast<const FcChar8*>(" | %{prgname} | %{desktop}"))) {
+            rules.append(reinterpret_cast<const char*>(text));
+            FcStrFree(text);
+        }
+        FcPatternDestroy(defaults);
+    }
+    QByteArray lines;
+    int count = 0;
+    if (FcStrList* list = FcConfigGetConfigFiles(nullptr)) {
+        for (; const FcChar8* file = FcStrListNext(list); ++count)
+            lines.append(fileLine("configuration", reinterpret_cast<const char*>(file)));
+        FcStrListDone(list);
+    }
+    return rules.append("\nconfiguration ")
+        .append(QByteArray::number(count))
+        .append(" files ")
+        .append(QCryptographicHash::hash(lines, QCryptographicHash::Md5).toHex())
+        .append('\n');
+}
+
+// The stamp's lines before its rules: the libraries, the desktop, the screens and the faces.
+QByteArray sessionSection()
+{
+    QByteArray stamp = "toolkit ";
+    stamp.append(qVersion()).append("\nfontconfig ").append(QByteArray::number(FcGetVersion())).append('\n');
+    QByteArrayList libraries;
+    dl_iterate_phdr(addTextLibrary, &libraries);
+    std::sort(libraries.begin(), libraries.end());
+    stamp.append(libraries.join());
+    stamp.append(desktopOverridesFontconfig() ? "desktop settings\n" : "fontconfig settings\n");
+    bool scaled = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        scaled = scaled || screen->devicePixelRatio() != 1.0;
+    stamp.append(scaled ? "scaled\n" : "unscaled\n");
+    for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i)
+        stamp.append(desktopfaces::kFaces[i].family)
+            .append(": ")
+            .append(g_origins[i].isEmpty() ? QByteArray("not loaded") : g_origins[i])
+            .append('\n');
+    return stamp;
+}
+
+// The stamp's answers for the fonts of these descriptions (QFont::toString), for the rules of
+// programName in language, or of this process in its own.
+QByteArray answersSection(const QStringList& fonts, const char* programName = nullptr, const char* language = nullptr)
+{
+    QByteArray answers;
+    QFont font;
+    for (const QString& description : fonts)
+        if (font.fromString(description))
+            answers.append(kFontLine)
+                .append(description.toUtf8())
+                .append(" -> ")
+                .append(resolution(font, programName, language))
+                .append('\n');
+    return answers;
+}
+
 } // namespace
 
 void loadDesktopFonts()
@@ -173,26 +368,58 @@ void loadDesktopFonts()
     }
 }
 
-QByteArray fontRenderingStamp()
+QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName, const QByteArrayList& languages)
 {
-    QByteArray stamp =
-        "toolkit " + QByteArray(qVersion()) + "\nfontconfig " + QByteArray::number(FcGetVersion()) + '\n';
-    QByteArrayList libraries;
-    dl_iterate_phdr(addTextLibrary, &libraries);
-    std::sort(libraries.begin(), libraries.end());
-    stamp += libraries.join();
-    if (FcStrList* files = FcConfigGetConfigFiles(nullptr)) {
-        while (const FcChar8* file = FcStrListNext(files))
-            stamp += fileLine("configuration", reinterpret_cast<const char*>(file));
-        FcStrListDone(files);
+    QStringList descriptions;
+    for (const QFont& font : fonts)
+        descriptions.append(font.toString());
+    const QByteArray answers = answersSection(descriptions);
+    // The rules are stated for programName, and for the other languages, only where they answer
+    // those as they answer this process.
+    const char* name =
+        programName != nullptr && answersSection(descriptions, programName) == answers ? programName : nullptr;
+    QByteArrayList stated{defaultLanguage()};
+    for (const QByteArray& language : languages)
+        if (!stated.contains(language) && answersSection(descriptions, name, language.constData()) == answers)
+            stated.append(language);
+    return sessionSection() + "rules " + stated.join(',') + rulesSeen(name) + answers;
+}
+
+bool rendersAsStamped(const QByteArray& stamp)
+{
+    // Asked once or twice as the program starts (the buttons' and the label's), of one stamp.
+    static QByteArray last;
+    static bool lastVerdict = false;
+    if (!last.isNull() && stamp == last)
+        return lastVerdict;
+    last = stamp;
+    lastVerdict = false;
+    const qsizetype rules = stamp.indexOf("\nrules ") + 1;
+    if (rules <= 0 || stamp.left(rules) != sessionSection())
+        return false;
+    const qsizetype seen = stamp.indexOf(" | ", rules);
+    qsizetype answers = stamp.indexOf(QByteArray("\n") + kFontLine, rules) + 1;
+    if (answers <= 0)
+        answers = stamp.size();
+    if (seen < 0 || seen > answers)
+        return false;
+    // The same rules, seeing the same name, desktop and language, answer the same fonts alike:
+    // the answers stand unless one depended on every font held.
+    const QByteArrayView stamped = QByteArrayView(stamp).sliced(answers);
+    const QByteArrayList stated = stamp.mid(rules + 6, seen - rules - 6).split(',');
+    if (stated.contains(defaultLanguage()) && QByteArrayView(stamp).sliced(seen, answers - seen) == rulesSeen(nullptr) &&
+        !stamped.contains(" searched\n"))
+        return lastVerdict = true;
+    return lastVerdict = stamped == answersSection(stampedFonts(stamp));
+}
+
+QStringList stampedFonts(const QByteArray& stamp)
+{
+    QStringList fonts;
+    for (const QByteArray& line : stamp.split('\n')) {
+        const qsizetype end = line.indexOf(" -> ");
+        if (line.startsWith(kFontLine) && end > 0)
+            fonts.append(QString::fromUtf8(line.mid(kFontLineSize, end - kFontLineSize)));
     }
-    stamp += desktopOverridesFontconfig() ? "desktop settings\n" : "fontconfig settings\n";
-    bool scaled = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        scaled = scaled || screen->devicePixelRatio() != 1.0;
-    stamp += scaled ? "scaled\n" : "unscaled\n";
-    for (std::size_t i = 0; i < desktopfaces::kFaces.size(); ++i)
-        stamp += QByteArray(desktopfaces::kFaces[i].family) + ": " +
-                 (g_origins[i].isEmpty() ? QByteArray("not loaded") : g_origins[i]) + '\n';
-    return stamp;
+    return fonts;
 }

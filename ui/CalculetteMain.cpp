@@ -32,6 +32,7 @@
 #include "ui/formfonts.h"
 #include "ui/guard.h"
 #include "ui/helprouting.h"
+#include "ui/preparedlabel.h"
 #include "ui/speedbuttonstyle.h"
 #include "ui_CalculetteVelmo.h"
 
@@ -97,8 +98,10 @@ TCalculetteMain::TCalculetteMain(const Services& services, QWidget* parent)
     QFont displayFont(QStringLiteral("Tahoma"));
     displayFont.setPixelSize(16);
     setUpForm(this, [this] { m_ui->setupUi(this); }, displayFont);
-    // Labels size themselves to their text, growing from their left edge.
-    m_ui->LabelDecimales->adjustSize();
+    // Labels size themselves to their text, growing from their left edge; as the build drew it
+    // over the skin where it could, with no font engine.
+    if (!showPreparedLabel(m_ui->LabelDecimales))
+        m_ui->LabelDecimales->adjustSize();
     for (QToolButton* speedButton : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
         styleSpeedButton(speedButton);
 

@@ -130,9 +130,16 @@ QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& b
         .arg(hex(face), hex(border), QString::fromLatin1(digest));
 }
 
-QByteArray labelStamp(const QStyle* style)
+QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts, const char* programName,
+                      const QByteArrayList& languages)
 {
-    return fontRenderingStamp() + "style " + style->name().toUtf8() + '\n';
+    return "style " + style->name().toUtf8() + '\n' + fontRenderingStamp(fonts, programName, languages);
+}
+
+bool rendersAsLabelStamp(const QByteArray& stamp, const QStyle* style)
+{
+    const QByteArray styleLine = "style " + style->name().toUtf8() + '\n';
+    return stamp.startsWith(styleLine) && rendersAsStamped(stamp.mid(styleLine.size()));
 }
 
 QString preparedLabelStampPath(qreal ratio)
@@ -148,8 +155,8 @@ QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border
     auto same = sameRendering.find(ratio);
     if (same == sameRendering.end()) {
         QFile stamp(preparedLabelStampPath(ratio));
-        same = sameRendering.emplace(ratio, stamp.open(QIODevice::ReadOnly) && stamp.readAll() == labelStamp(style))
-                   .first;
+        const QByteArray build = stamp.open(QIODevice::ReadOnly) ? stamp.readAll() : QByteArray();
+        same = sameRendering.emplace(ratio, rendersAsLabelStamp(build, style)).first;
     }
     if (!same->second)
         return {};

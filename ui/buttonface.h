@@ -2,6 +2,7 @@
 // The speed buttons' faces: their looks, how a face is drawn, and the faces the build prepares.
 #pragma once
 
+#include <QByteArrayList>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -79,9 +80,13 @@ inline constexpr qreal kLabelRatios[] = {1.0, 2.0, 3.0};
 QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
                                  qreal ratio);
 
-// What labels drawn by style depend on beyond themselves (fontRenderingStamp, and the style):
-// the build lays its own out beside the faces of each ratio it drew labels at.
-QByteArray labelStamp(const QStyle* style);
+// What labels in fonts drawn by style depend on beyond themselves (the style, and
+// fontRenderingStamp for programName and languages): the build lays its own out beside the faces
+// of each ratio it drew labels at; labels drawn here by style are drawn as those where
+// rendersAsLabelStamp.
+QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts, const char* programName = nullptr,
+                      const QByteArrayList& languages = {});
+bool rendersAsLabelStamp(const QByteArray& stamp, const QStyle* style);
 QString preparedLabelStampPath(qreal ratio);
 
 // The labelled face the build prepared for these, over the resource's data (at 1x) or unpacked;

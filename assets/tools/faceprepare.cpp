@@ -10,14 +10,18 @@
 // drawn over its face too, at the factor of the tool's own screen (1 unless QT_SCALE_FACTOR
 // says otherwise) when it is one of kLabelRatios, in the desktop faces as the program loads
 // them, with the stamp of what that drawing depended on (<factor>x/labels.stamp): the program
-// shows those only while its own stamp is the same. With --labels, it draws only those labelled
+// shows those only while its own stamp is the same. With --skin, the form's text labels (its own
+// QLabel children) too, sized to their text and drawn over that picture of the skin
+// (ui/preparedlabel.h), at the same factor. With --labels, it draws only those labelled
 // faces, listed in faces-packed.qrc, and every factor given must be the screen's and a label
 // factor.
 //
-// Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare [--labels] <form .ui> <output folder> <factor>...
+// Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare [--labels] [--skin <prepared skin picture>]
+//            <form .ui> <output folder> <factor>...
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QStyle>
 #include <QXmlStreamReader>
 
@@ -31,8 +35,16 @@
 #include "platform/fonts.h"
 #include "platform/pictures/preparedpicture.h"
 #include "ui/buttonface.h"
+#include "ui/preparedlabel.h"
 
 namespace {
+
+// The program's executable name (app/), which fontconfig's rules see as its prgname.
+constexpr const char* kProgramName = "CalcVelmo";
+// The languages of the program's users besides the build's (the first of fontconfig's default
+// languages, which its rules see): where the rules answer the labels' fonts alike in those, the
+// program there compares no answer.
+const QByteArrayList kLanguages{"fr", "en"};
 
 struct Face {
     QSize size;
@@ -42,6 +54,7 @@ struct Face {
 };
 
 struct FormButton {
+    QPoint position;
     QSize size;
     bool transparent = true;  // as the window reads a missing property
     QString text;
@@ -61,6 +74,27 @@ struct FormButton {
         return FaceLabel{text, font, true};
     }
 };
+
+// Sizes label to its text (adjustSize) and draws it at ratio over skin (the skin's picture of
+// that ratio, as the window draws it from its top-left corner): the very pixels the window shows
+// there, opaque, of the label's size in device pixels. A null image when the skin is not opaque
+// all under the label.
+QImage drawLabelOverSkin(QLabel& label, const QImage& skin, qreal ratio)
+{
+    label.adjustSize();
+    const QRect pixels(label.pos() * ratio, label.size() * ratio);
+    if (!skin.rect().contains(pixels))
+        return {};
+    QImage image = skin.copy(pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 255)
+                return {};
+    image.setDevicePixelRatio(ratio);
+    label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    image.setDevicePixelRatio(1);
+    return image;
+}
 
 bool write(const QString& path, const QByteArray& data)
 {
@@ -107,7 +141,11 @@ FormButton readButton(QXmlStreamReader& xml)
                 --depth;
             }
         } else if (token == QXmlStreamReader::Characters && depth == 3 && !field.isEmpty()) {
-            if (field == u"width")
+            if (field == u"x")
+                button.position.setX(xml.text().toInt());
+            else if (field == u"y")
+                button.position.setY(xml.text().toInt());
+            else if (field == u"width")
                 button.size.setWidth(xml.text().toInt());
             else if (field == u"height")
                 button.size.setHeight(xml.text().toInt());
@@ -124,20 +162,30 @@ FormButton readButton(QXmlStreamReader& xml)
     return button;
 }
 
-// The speed buttons of the form's top-level widget; none when the form cannot be read.
-std::optional<QList<FormButton>> readForm(const QString& path)
+// The speed buttons and the text labels of the form's top-level widget.
+struct Form {
+    QList<FormButton> buttons;
+    QList<FormButton> labels;
+};
+
+// The form's speed buttons and labels; none when the form cannot be read.
+std::optional<Form> readForm(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QXmlStreamReader xml(&file);
-    QList<FormButton> buttons;
+    Form form;
     int widgetDepth = 0;  // of <widget> elements
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement && xml.name() == u"widget") {
             if (widgetDepth == 1 && xml.attributes().value(QLatin1String("class")) == u"QToolButton") {
-                buttons.append(readButton(xml));
+                form.buttons.append(readButton(xml));
+                continue;
+            }
+            if (widgetDepth == 1 && xml.attributes().value(QLatin1String("class")) == u"QLabel") {
+                form.labels.append(readButton(xml));
                 continue;
             }
             ++widgetDepth;
@@ -147,7 +195,7 @@ std::optional<QList<FormButton>> readForm(const QString& path)
     }
     if (xml.hasError())
         return std::nullopt;
-    return buttons;
+    return form;
 }
 
 } // namespace
@@ -159,8 +207,15 @@ int main(int argc, char** argv)
         --argc;
         ++argv;
     }
+    QString skinFile;
+    if (argc > 2 && std::strcmp(argv[1], "--skin") == 0) {
+        skinFile = QString::fromLocal8Bit(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s [--labels] <form .ui> <output folder> <factor>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--labels] [--skin <prepared skin picture>] <form .ui> <output folder> <factor>...\n",
+                     argv[0]);
         return 2;
     }
     QList<qreal> ratios;
@@ -173,8 +228,8 @@ int main(int argc, char** argv)
         }
         ratios.append(ratio);
     }
-    const std::optional<QList<FormButton>> buttons = readForm(QString::fromLocal8Bit(argv[1]));
-    if (!buttons) {
+    const std::optional<Form> form = readForm(QString::fromLocal8Bit(argv[1]));
+    if (!form) {
         std::fprintf(stderr, "cannot read the form %s\n", argv[1]);
         return 1;
     }
@@ -195,7 +250,8 @@ int main(int argc, char** argv)
 
     // By resource path: buttons of one size and kind share their faces.
     std::map<QString, Face> faces;
-    for (const FormButton& button : *buttons) {
+    QList<QFont> labelFonts;
+    for (const FormButton& button : form->buttons) {
         if (button.size.isEmpty())
             continue;
         const ButtonLook& look = buttonLook(button.transparent);
@@ -206,6 +262,8 @@ int main(int argc, char** argv)
                     faces.try_emplace(preparedFacePath(button.size, colours.face, colours.border, ratio),
                                       Face{button.size, colours, ratio, std::nullopt});
             const std::optional<FaceLabel> label = button.label();
+            if (label && drawsLabels && !labelFonts.contains(label->font))
+                labelFonts.append(label->font);
             if (label && drawsLabels)
                 faces.try_emplace(
                     preparedLabelledFacePath(button.size, colours.face, colours.border, *label, labelRatio),
@@ -235,12 +293,50 @@ int main(int argc, char** argv)
         else
             packed += "  <file compression-algorithm=\"zstd\" compress=\"19\">" + name.toUtf8() + "</file>\n";
     }
+    // The form's text labels over the skin, at the label factor.
+    if (drawsLabels && !skinFile.isEmpty()) {
+        QFile skinData(skinFile);
+        // A picture laid out as drawn is read over the data, which stays.
+        const QByteArray skinBytes = skinData.open(QIODevice::ReadOnly) ? skinData.readAll() : QByteArray();
+        const QImage skin = preparedpicture::read(skinBytes);
+        if (skin.isNull()) {
+            std::fprintf(stderr, "cannot read the skin picture %s\n", qPrintable(skinFile));
+            return 1;
+        }
+        for (const FormButton& formLabel : form->labels) {
+            const std::optional<FaceLabel> text = formLabel.label();
+            if (!text)
+                continue;
+            QLabel label;
+            label.setFont(text->font);
+            label.setText(text->text);
+            label.move(formLabel.position);
+            const QImage image = drawLabelOverSkin(label, skin, labelRatio);
+            if (image.isNull())
+                continue;
+            if (!labelFonts.contains(text->font))
+                labelFonts.append(text->font);
+            const QString name = preparedLabelPath(label.text(), label.font(),
+                                                   label.palette().color(label.foregroundRole()), label.pos(),
+                                                   labelRatio)
+                                     .mid(prefix.size());
+            const bool first = labelRatio == 1.0;
+            const QByteArray file = first ? preparedpicture::layOutPacked(image) : preparedpicture::layOut(image);
+            if (!output.mkpath(name.section(QLatin1Char('/'), 0, -2)) || !write(output.filePath(name), file))
+                return 1;
+            if (first)
+                drawn += "  <file compression-algorithm=\"none\">" + name.toUtf8() + "</file>\n";
+            else  // rcc's threshold at 0: compressed whatever zstd saves
+                packed += "  <file compression-algorithm=\"zstd\" compress=\"19\" threshold=\"0\">" + name.toUtf8() +
+                          "</file>\n";
+        }
+    }
     if (drawsLabels) {
         const QString stamp = preparedLabelStampPath(labelRatio).mid(prefix.size());
-        if (!write(output.filePath(stamp), labelStamp(QApplication::style())))
+        if (!write(output.filePath(stamp), labelStamp(QApplication::style(), labelFonts, kProgramName, kLanguages)))
             return 1;
-        // Stored as it is, read as bytes.
-        packed += "  <file compression-algorithm=\"none\">" + stamp.toUtf8() + "</file>\n";
+        // Read as bytes; stored compressed, unpacked when read.
+        packed += "  <file compression-algorithm=\"zstd\" compress=\"19\" threshold=\"0\">" + stamp.toUtf8() + "</file>\n";
     }
     const QByteArray tail = "</qresource>\n</RCC>\n";
     return (labelsOnly || write(output.filePath(QStringLiteral("faces.qrc")), drawn + tail)) &&

@@ -73,6 +73,10 @@ def check_roles(app):
         errors.append(f"checked decimals buttons: {checked}")
     if any(n.getRole() == pyatspi.ROLE_CHECK_BOX for n in nodes):
         errors.append("a check box remains")
+    # The label drawn from the build's pixels is still the label, with its text.
+    if [n.getRole() for n in nodes if n.name == "Décimales"] != [pyatspi.ROLE_LABEL]:
+        errors.append("no one label «Décimales»: " +
+                      ", ".join(n.getRoleName() for n in nodes if n.name == "Décimales"))
     display = [n for n in nodes if n.name == "Affichage"]
     if display:
         state = display[0].getState()

@@ -4,6 +4,7 @@
 // the resource; any other face is drawn.
 #include <QApplication>
 #include <QDirIterator>
+#include <QLabel>
 #include <QPainter>
 #include <QResource>
 #include <QStyleOptionToolButton>
@@ -23,6 +24,7 @@
 #include "support/recordingboxes.h"
 #include "ui/CalculetteMain.h"
 #include "ui/buttonface.h"
+#include "ui/preparedlabel.h"
 #include "ui/speedbuttonstyle.h"
 
 namespace {
@@ -175,6 +177,12 @@ void tst_SpeedButtonStyle::onlyFormFacesArePrepared()
                     expected.insert(preparedLabelStampPath(ratio));
                 }
             }
+    // The window's text label over the skin, ui/preparedlabel.h.
+    const auto* label = m_window->findChild<QLabel*>(QStringLiteral("LabelDecimales"));
+    for (qreal ratio : screenFactors())
+        if (isLabelRatio(ratio))
+            expected.insert(preparedLabelPath(label->text(), label->font(), label->palette().color(label->foregroundRole()),
+                                              label->pos(), ratio));
     std::set<QString> prepared;
     for (QDirIterator it(QStringLiteral(":/faces"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         prepared.insert(it.next());
@@ -197,10 +205,25 @@ void tst_SpeedButtonStyle::labelStampIsThisSessions()
 {
     QFile file(preparedLabelStampPath(qApp->devicePixelRatio()));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> built = file.readAll().split('\n');
-    const QList<QByteArray> here = labelStamp(QApplication::style()).split('\n');
-    for (qsizetype i = 0; i < std::max(built.size(), here.size()); ++i)
-        QCOMPARE(here.value(i), built.value(i));
+    const QByteArray stamp = file.readAll();
+    // It names the font of every label the window shows.
+    const QStringList fonts = stampedFonts(stamp);
+    for (const QToolButton* button : labelledButtons())
+        QVERIFY2(fonts.contains(button->font().toString()), qPrintable(button->objectName() + ": " + button->font().toString()));
+    if (!rendersAsLabelStamp(stamp, QApplication::style())) {
+        // Line by line, for the one that differs.
+        const QList<QByteArray> built = stamp.split('\n');
+        QList<QFont> named;
+        for (const QString& description : fonts) {
+            QFont font;
+            font.fromString(description);
+            named.append(font);
+        }
+        const QList<QByteArray> here = labelStamp(QApplication::style(), named, "CalcVelmo").split('\n');
+        for (qsizetype i = 0; i < std::max(built.size(), here.size()); ++i)
+            QCOMPARE(here.value(i), built.value(i));
+        QFAIL("the stamp differs");
+    }
 }
 
 void tst_SpeedButtonStyle::labelledFacesArePrepared_data()
