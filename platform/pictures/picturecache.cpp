@@ -16,8 +16,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +112,29 @@ private:
     bool m_ok = true;
     std::vector<char> m_buffer;
 };
+
+// The temporary files of writers that have ended without renaming theirs (a start ended by a
+// signal while it wrote): ".pictures.bundle.<process>.<serial>" of a process that is no more.
+void removeAbandoned(int dir)
+{
+    const int fd = dup(dir);
+    DIR* entries = fd >= 0 ? fdopendir(fd) : nullptr;
+    if (!entries) {
+        if (fd >= 0)
+            close(fd);
+        return;
+    }
+    const std::string prefix = std::string(".") + kBundleName + '.';
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            unlinkat(dir, name.c_str(), 0);
+    }
+    closedir(entries);
+}
 
 } // namespace
 
@@ -255,6 +281,7 @@ bool Cache::writeBundle(const QString& folder, const std::vector<std::pair<Key, 
     const int dir = makeFolder(folder);
     if (dir < 0)
         return false;
+    removeAbandoned(dir);
     // The union with the bundle as it is now (another start may have written it since ours was
     // opened): what was kept first, then what the bundle holds that was not.
     const std::shared_ptr<const Mapping> current = Mapping::open(folder);

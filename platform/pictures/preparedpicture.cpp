@@ -386,6 +386,15 @@ QImage unpackCompressed(const QResource& resource)
                   [](void* owned) { delete static_cast<QByteArray*>(owned); }, data);
 }
 
+// The size a picture in the run or packed layout gives in its header.
+QSize headerSize(QByteArrayView data)
+{
+    const qsizetype at = startsWith(data, kRunMagic) ? 4 : 8;
+    if (data.size() < at + 8)
+        return {};
+    return QSize(int(qFromLittleEndian<qint32>(data.data() + at)), int(qFromLittleEndian<qint32>(data.data() + at + 4)));
+}
+
 } // namespace
 
 QImage fromResource(const QString& path)
@@ -400,7 +409,7 @@ QImage fromResource(const QString& path)
     // A picture that costs unpacking is looked up in the cache by its stored bytes, and kept there
     // when it has to be unpacked.
     const picturecache::Key key = picturecache::keyOf(stored);
-    if (QImage cached = picturecache::find(key); !cached.isNull())
+    if (QImage cached = picturecache::find(key); !cached.isNull() && (compressed || cached.size() == headerSize(stored)))
         return cached;
     QImage image = compressed ? unpackCompressed(resource) : read(stored);
     if (!image.isNull())

@@ -231,6 +231,19 @@ TEST_F(PictureCacheTest, AWriteKeepsWhatTheBundleHeld)
     EXPECT_TRUE(sameBytes(cache.find(keyOf(2)), picture(5, 5, true, 2)));
 }
 
+// A writer ended by a signal leaves its temporary file: the next write removes it, and leaves
+// those of writers that still run.
+TEST_F(PictureCacheTest, AWriteRemovesTheFilesOfEndedWriters)
+{
+    ASSERT_TRUE(keepAndWrite(keyOf(1), picture(4, 4, false, 1)));
+    const QString ended = folder + QStringLiteral("/.pictures.bundle.999999999.0");  // above any pid_max
+    const QString running = folder + QStringLiteral("/.pictures.bundle.%1.0").arg(getpid());
+    ASSERT_TRUE(QFile(ended).open(QIODevice::WriteOnly) && QFile(running).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(keepAndWrite(keyOf(2), picture(4, 4, false, 2)));
+    EXPECT_FALSE(QFile::exists(ended));
+    EXPECT_TRUE(QFile::exists(running));
+}
+
 // Two processes writing the bundle over and over, while this one reads it: every bundle read is
 // whole, each picture found is the very one kept, and no temporary file is left.
 TEST_F(PictureCacheTest, TwoWritersAtOnceLeaveAWholeBundle)
