@@ -231,7 +231,15 @@ QImage Cache::find(const Key& key)
 void Cache::keep(const Key& key, const QImage& image)
 {
     std::lock_guard lock(m_mutex);
-    if (m_folder.isEmpty() || m_unwritable || image.isNull())
+    // Without a folder to write to, nothing is kept: the pictures go with their last use, as
+    // they would with no cache.
+    if (!std::exchange(m_folderTried, true)) {
+        const int dir = makeFolder(m_folder);
+        m_unwritable = dir < 0;
+        if (dir >= 0)
+            close(dir);
+    }
+    if (m_unwritable || image.isNull())
         return;
     for (const auto& kept : m_kept)
         if (kept.first == key)

@@ -36,7 +36,8 @@ public:
     // over it); a null image when the bundle does not hold it or cannot be trusted.
     QImage find(const Key& key);
 
-    // A picture unpacked on a miss, written by the next write().
+    // A picture unpacked on a miss, written by the next write(); none is kept when the folder
+    // cannot be made (the first call makes it).
     void keep(const Key& key, const QImage& image);
     bool hasKept() const;
 
@@ -63,6 +64,7 @@ private:
     std::weak_ptr<const Mapping> m_mapped;
     bool m_opened = false;
     bool m_untrusted = false;
+    bool m_folderTried = false;
     bool m_unwritable = false;
     std::vector<std::pair<Key, QImage>> m_kept;
 };
