@@ -380,6 +380,13 @@ Cache& programCache()
 
 namespace {
 
+// The bundle's writer: a thread of its own, ended with the application.
+QThreadPool* writerPool()
+{
+    static QThreadPool* pool = new QThreadPool(QCoreApplication::instance());
+    return pool;
+}
+
 // Waits for a window's first paint: the events of the first exposed window are handled (and its
 // widgets painted) before what is posted then runs. What a start kept is written after that, off
 // its first frame, and the bundle is let go with the last image over it.
@@ -400,7 +407,7 @@ public:
         static bool atQuit = false;
         if (!std::exchange(atQuit, true))
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
-                QThreadPool::globalInstance()->waitForDone();
+                writerPool()->waitForDone();
                 programCache().write();
             });
     }
@@ -417,7 +424,7 @@ public:
                     programCache().unpin();
                     // Off the windows' thread: the bundle reaches the disk before it is renamed.
                     if (programCache().hasKept())
-                        QThreadPool::globalInstance()->start([] { programCache().write(); });
+                        writerPool()->start([] { programCache().write(); });
                 },
                 Qt::QueuedConnection);
         }
