@@ -4,12 +4,13 @@
 # faces; the desktop faces described for fontconfig. The pictures and faces make one resources
 # target, velmo::resources, that ui/ and app/ link.
 #
-# The skin at 1x, the first frame's largest picture, is stored as it is, drawn from the
-# executable's own pages with nothing unpacked. Everything else (the first frame's faces and
-# operators, the skin and faces of the other screen factors, the about box's pictures, the window
-# icon, set after the first frame) is packed by the tools (runs of the pixels in an LZ4 block,
-# platform/pictures/preparedpicture.h, unpacked in a fraction of zstd's instructions) or stored
-# compressed with zstd, and unpacked when first needed: the package stays the size of its peers'.
+# Every picture (the skin at each screen factor, the first frame's faces and operators, the about
+# box's pictures, the window icon, set after the first frame) is packed by the tools (runs of the
+# pixels in an LZ4 block, platform/pictures/preparedpicture.h, unpacked in a fraction of zstd's
+# instructions) or stored compressed with zstd, and unpacked when first needed: the package stays
+# the size of its peers'. What a start unpacks is kept in the user's cache folder
+# (platform/pictures/picturecache.h): later starts draw it from that file's pages, unpacking
+# nothing, as they drew the 1x skin from the executable's when it was stored as drawn.
 #
 # The resource data reaches the program as object files that rcc fills in itself (its two-pass
 # mode), never as C++ source of the data: a megabyte of pixels written as C++ is five of text
@@ -100,7 +101,7 @@ set(art ${PROJECT_SOURCE_DIR}/assets)
 # The skin at each screen factor with its edge coverage as alpha, and its outline.
 foreach(screen_factor ${VELMO_SCREEN_FACTORS})
   if(screen_factor STREQUAL "1")
-    velmo_prepared_picture(skin/skin.bmp ${art}/skin/skin.bmp EDGE ${art}/skin/skin-edge.png DRAWN)
+    velmo_prepared_picture(skin/skin.bmp ${art}/skin/skin.bmp EDGE ${art}/skin/skin-edge.png PACKED)
   else()
     velmo_prepared_picture(skin/skin@${screen_factor}x.bmp ${art}/skin/skin@${screen_factor}x.bmp
                            EDGE ${art}/skin/skin-edge@${screen_factor}x.png PACKED)
@@ -179,6 +180,9 @@ add_custom_target(velmo_prepared_files DEPENDS ${drawn} ${packed} ${face_outputs
 
 foreach(group drawn packed)
   get_property(entries GLOBAL PROPERTY VELMO_RESOURCES_${group})
+  if(NOT entries)
+    continue()  # no picture is stored as drawn: rcc refuses a .qrc with no file
+  endif()
   set(qrc ${VELMO_PREPARED_DIR}/${group}.qrc)
   file(GENERATE OUTPUT ${qrc}
        CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n${entries}  </qresource>\n</RCC>\n")

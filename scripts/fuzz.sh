@@ -16,7 +16,7 @@ build=$(cd "$build" && pwd)
 
 # target and the largest input it is given (a help file needs room: 16 MiB
 # holds a chain of 500 000 directory blocks).
-targets=(conversion:8192 calculette:4096 outline:16384 chm:16777216 jpeg:16384)
+targets=(conversion:8192 calculette:4096 outline:16384 chm:16777216 jpeg:16384 picturebundle:4096)
 # The chm target's mutator lays out directories as large as it is allowed at
 # once, rather than after the usual slow growth of the input length.
 declare -A options=([chm]="-len_control=0")

@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  libchm-dev libchm-bin fp-utils libfontconfig-dev liblz4-dev
+  libchm-dev libchm-bin fp-utils libfontconfig-dev liblz4-dev libxxhash-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxext-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libwayland-dev
   weston qt6-wayland xcompmgr
@@ -63,7 +63,7 @@ fi
 # cross.sh unpacks it apart. --no-remove: an ARCH package never displaces a native one.
 cross_libs=(libgtest-dev libmpfr-dev)
 arm64_libs=(qt6-base-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libx11-dev libxext-dev
-            libjpeg-dev libfontconfig-dev libwayland-dev liblz4-dev)
+            libjpeg-dev libfontconfig-dev libwayland-dev liblz4-dev libxxhash-dev)
 cross=(qemu-user-static crossbuild-essential-arm64 crossbuild-essential-ppc64el
        "${cross_libs[@]/%/:arm64}" "${cross_libs[@]/%/:ppc64el}")
 # The arm64 toolkit and window libraries only for the arm64 package (cross.sh calls this script

@@ -24,6 +24,7 @@
 
 #include <sys/mman.h>
 
+#include "platform/pictures/picturecache.h"
 #include "platform/pictures/picturefactor.h"
 
 namespace preparedpicture {
@@ -365,13 +366,11 @@ QSize sizeOf(const QString& path)
     return read(data).size();
 }
 
-QImage fromResource(const QString& path)
+namespace {
+
+// The picture of a resource stored compressed, unpacked.
+QImage unpackCompressed(const QResource& resource)
 {
-    const QResource resource(path);
-    if (!resource.isValid())
-        return {};
-    if (resource.compressionAlgorithm() == QResource::NoCompression)
-        return read(QByteArrayView(resource.data(), resource.size()));
     const QByteArray unpacked = resource.uncompressedData();
     if (startsWith(unpacked, kRunMagic) || startsWith(unpacked, kPackedMagic))
         return read(unpacked);
@@ -385,6 +384,37 @@ QImage fromResource(const QString& path)
     }
     return QImage(over.constBits(), over.width(), over.height(), over.bytesPerLine(), over.format(),
                   [](void* owned) { delete static_cast<QByteArray*>(owned); }, data);
+}
+
+// The size a picture in the run or packed layout gives in its header.
+QSize headerSize(QByteArrayView data)
+{
+    const qsizetype at = startsWith(data, kRunMagic) ? 4 : 8;
+    if (data.size() < at + 8)
+        return {};
+    return QSize(int(qFromLittleEndian<qint32>(data.data() + at)), int(qFromLittleEndian<qint32>(data.data() + at + 4)));
+}
+
+} // namespace
+
+QImage fromResource(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    const QByteArrayView stored(resource.data(), resource.size());
+    const bool compressed = resource.compressionAlgorithm() != QResource::NoCompression;
+    if (!compressed && !startsWith(stored, kRunMagic) && !startsWith(stored, kPackedMagic))
+        return read(stored);
+    // A picture that costs unpacking is looked up in the cache by its stored bytes, and kept there
+    // when it has to be unpacked.
+    const picturecache::Key key = picturecache::keyOf(stored);
+    if (QImage cached = picturecache::find(key); !cached.isNull() && (compressed || cached.size() == headerSize(stored)))
+        return cached;
+    QImage image = compressed ? unpackCompressed(resource) : read(stored);
+    if (!image.isNull())
+        picturecache::keep(key, image);
+    return image;
 }
 
 namespace {

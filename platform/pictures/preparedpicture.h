@@ -46,9 +46,10 @@ QByteArray layOutPacked(const QImage& image);
 // image for data of any other layout. Nothing is read past the data.
 QImage read(QByteArrayView data);
 
-// The picture of the resource at path, over the resource's data (or, for a resource stored
-// compressed or in the run or packed layout, unpacked into memory the image owns); a null image
-// when the resource is missing or not a prepared picture.
+// The picture of the resource at path, over the resource's data; for a resource stored
+// compressed or in the run or packed layout, over the pages of the user's picture cache where it
+// holds it (picturecache.h), else unpacked into memory the image owns, and kept in the cache. A
+// null image when the resource is missing or not a prepared picture.
 QImage fromResource(const QString& path);
 
 // The size of the picture of the resource at path, read from its header where it is packed by

@@ -50,7 +50,7 @@ struct SkinForm {
         form.resize(648, 400);
         skin = new TCoolForm(&form);
         skin->setGeometry(QRect(0, 0, 648, 400));
-        skin->setPicture(QPixmap(QStringLiteral(":/skin/skin.bmp")));
+        skin->setPicture(QPixmap::fromImage(preparedpicture::fromResource(QStringLiteral(":/skin/skin.bmp"))));
         skin->setMask2Source(QStringLiteral(":/skin/mask2.bin"));
         button = new QToolButton(&form);
         button->setGeometry(211, 218, 30, 30);
@@ -245,12 +245,12 @@ void tst_TCoolForm::resourcePicturesAreTheCommittedOnes()
 {
     QFETCH(qreal, ratio);
     const QString resource = TCoolForm::pictureVariant(QStringLiteral(":/skin/skin.bmp"), ratio);
-    // The first frame at 1x draws its skin from the executable's pages (a DIB); the others are
-    // packed (platform/pictures/preparedpicture.h) and unpacked.
+    // Every variant is packed (platform/pictures/preparedpicture.h), unpacked on a start's first
+    // need and drawn from the user's picture cache after that.
     const QResource stored(resource);
     QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
     const QByteArray magic(reinterpret_cast<const char*>(stored.data()), 4);
-    QVERIFY2(ratio == 1.0 ? magic.startsWith("BM") : magic == "VLZ4", magic.toHex().constData());
+    QVERIFY2(magic == "VLZ4", magic.toHex().constData());
     const QImage picture = committedPicture(resource), edge = committedEdge(resource);
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.size(), QSize(qCeil(647 * ratio), qCeil(400 * ratio)));
@@ -317,7 +317,7 @@ void tst_TCoolForm::showsTheVariantOfItsScreenFactor()
     QCOMPARE(rectsOf(opaquePixels(shown).xored(device)), QList<QRect>{});
     QCOMPARE(breaksOutlineRule(committedPicture(variant), device), QPoint(-1, -1));
 
-    const QImage oneX = QImage(QStringLiteral(":/skin/skin.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage oneX = preparedpicture::fromResource(QStringLiteral(":/skin/skin.bmp")).convertToFormat(QImage::Format_RGB32);
     if (factor == 2.0) {
         QVERIFY(shown != oneX.scaled(shown.size()));
         QCOMPARE(mixedBlocks(oneX.scaled(shown.size())), 0);  // what pixel doubling gives

@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include "platform/pictures/preparedpicture.h"
 #include "platform/windowregion.h"
 #include "screenfactors.h"
 #include "support/skinpictures.h"
@@ -116,7 +117,7 @@ void tst_TCoolFormX11::initTestCase()
     m_form.resize(648, 400);
     m_skin = new TCoolForm(&m_form);
     m_skin->setGeometry(QRect(0, 0, 648, 400));
-    m_skin->setPicture(QPixmap(QStringLiteral(":/skin/skin.bmp")));
+    m_skin->setPicture(QPixmap::fromImage(preparedpicture::fromResource(QStringLiteral(":/skin/skin.bmp"))));
     m_skin->setMask2Source(QStringLiteral(":/skin/mask2.bin"));
     m_form.move(150, 120);
     m_form.show();
@@ -174,7 +175,7 @@ void tst_TCoolFormX11::shapeAndImageFollowTheScreenFactor()
     QTRY_COMPARE((shown = xWindowImage(window, picture.size()), differencesInside(shown, picture, device)), 0);
     if (factor == 2.0) {
         const QImage doubled =
-            QImage(QStringLiteral(":/skin/skin.bmp")).convertToFormat(QImage::Format_RGB32).scaled(picture.size());
+            preparedpicture::fromResource(QStringLiteral(":/skin/skin.bmp")).convertToFormat(QImage::Format_RGB32).scaled(picture.size());
         const int differences = differencesInside(shown, doubled, device);
         QVERIFY2(differences > 50000, qPrintable(QString::number(differences)));
     }
