@@ -261,6 +261,7 @@ void Cache::unpin()
 
 bool Cache::write()
 {
+    std::lock_guard writing(m_writing);
     std::vector<std::pair<Key, QImage>> kept;
     {
         std::lock_guard lock(m_mutex);

@@ -60,6 +60,10 @@ private:
 
     const QString m_folder;
     mutable std::mutex m_mutex;
+    // One write at a time: each takes the union with the bundle the one before renamed into
+    // place, where two at once would start from the same bundle and the later would drop the
+    // other's pictures.
+    std::mutex m_writing;
     std::shared_ptr<const Mapping> m_pinned;
     std::weak_ptr<const Mapping> m_mapped;
     bool m_opened = false;

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,25 @@ TEST_F(PictureCacheTest, AWriteRemovesTheFilesOfEndedWriters)
     ASSERT_TRUE(keepAndWrite(keyOf(2), picture(4, 4, false, 2)));
     EXPECT_FALSE(QFile::exists(ended));
     EXPECT_TRUE(QFile::exists(running));
+}
+
+// Two threads of one start writing at once (the first frame's pictures, then one met later):
+// the bundle ends with both, the later write taking the union with the earlier.
+TEST_F(PictureCacheTest, WritesOfOneStartAtOnceKeepEachOthersPictures)
+{
+    Cache cache(folder);
+    for (int i = 0; i < 20; ++i) {
+        const auto keepAndWriteOne = [&](int n) {
+            cache.keep(keyOf(n), picture(40 + n, 30, false, n));
+            return cache.write();
+        };
+        auto first = std::async(std::launch::async, keepAndWriteOne, 2 * i);
+        auto second = std::async(std::launch::async, keepAndWriteOne, 2 * i + 1);
+        ASSERT_TRUE(first.get() && second.get());
+        Cache next(folder);
+        for (int n = 0; n <= 2 * i + 1; ++n)
+            ASSERT_FALSE(next.find(keyOf(n)).isNull()) << "picture " << n << " lost after write " << i;
+    }
 }
 
 // Two processes writing the bundle over and over, while this one reads it: every bundle read is
