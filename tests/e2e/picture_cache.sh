@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 source "$(dirname "$0")/windows.sh"
 export XDG_RUNTIME_DIR=$tmp/runtime HOME=$tmp/home QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_CACHE_HOME
 bundle=$HOME/.cache/calcvelmo/pictures.bundle
 
 bundle_mapped() { grep -q " $bundle\$" "/proc/$1/maps" || { echo "no mapping of the bundle"; return 1; }; }
