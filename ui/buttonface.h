@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -89,3 +91,30 @@ QString preparedLabelStampPath(qreal ratio);
 // build's (another stamp). Call after loadDesktopFonts.
 QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
                             qreal ratio, const QStyle* style);
+
+// The fractional screen factors whose labelled faces the build prepares as patches of device
+// pixels. There a button lies off the device-pixel grid, and a labelled face drawn at the origin
+// and then placed would be resampled: a patch is what the live path paints (the face placed at
+// the button's device position, then the label drawn over the device), for one sub-pixel offset
+// of that position, drawn pixel for pixel.
+inline constexpr qreal kLabelPatchRatios[] = {1.25, 1.5, 1.75};
+
+// The device pixels a button of size at ratio covers when its top left corner lies at device
+// point corner: whole pixels, from those that hold the corner.
+QRect labelPatchRect(QPointF corner, QSize size, qreal ratio);
+
+// The patch of a button of size whose top left corner lies at position (device-independent
+// pixels from the device's origin) at face's ratio: face placed there, label drawn over it as the
+// style draws a resting button's, over transparent pixels, cut to labelPatchRect. Its pixels depend
+// on position only through the corner's sub-pixel offset in device pixels.
+QImage drawLabelPatch(const QImage& face, QPoint position, QSize size, const FaceLabel& label, const QStyle* style);
+
+// Where the build lays out the patch of these for a corner at sub-pixel offset (each coordinate
+// in [0, 1)), beside the labelled faces of the ratio, named also by the offset.
+QString preparedLabelPatchPath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
+                               qreal ratio, QPointF offset);
+
+// The patch the build prepared for these, unpacked, with a device pixel ratio of 1; a null image
+// when it prepared none or the stamp differs (as preparedLabelledFace).
+QImage preparedLabelPatch(QSize size, const QColor& face, const QColor& border, const FaceLabel& label, qreal ratio,
+                          QPointF offset, const QStyle* style);

@@ -12,7 +12,8 @@
 // them, with the stamp of what that drawing depended on (<factor>x/labels.stamp): the program
 // shows those only while its own stamp is the same. With --labels, it draws only those labelled
 // faces, listed in faces-packed.qrc, and every factor given must be the screen's and a label
-// factor.
+// factor; at a factor of kLabelPatchRatios it draws the patches of device pixels of the labelled
+// faces instead, one for each button's sub-pixel offset in the window, packed by the tool.
 //
 // Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare [--labels] <form .ui> <output folder> <factor>...
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -39,9 +41,11 @@ struct Face {
     FaceColours colours;
     qreal ratio;
     std::optional<FaceLabel> label;
+    std::optional<QPoint> position;  // a patch's: where the button lies in the window
 };
 
 struct FormButton {
+    QPoint position;
     QSize size;
     bool transparent = true;  // as the window reads a missing property
     QString text;
@@ -107,7 +111,11 @@ FormButton readButton(QXmlStreamReader& xml)
                 --depth;
             }
         } else if (token == QXmlStreamReader::Characters && depth == 3 && !field.isEmpty()) {
-            if (field == u"width")
+            if (field == u"x")
+                button.position.setX(xml.text().toInt());
+            else if (field == u"y")
+                button.position.setY(xml.text().toInt());
+            else if (field == u"width")
                 button.size.setWidth(xml.text().toInt());
             else if (field == u"height")
                 button.size.setHeight(xml.text().toInt());
@@ -186,8 +194,11 @@ int main(int argc, char** argv)
     // Labels are drawn as on a screen of this factor (the toolkit hints text otherwise on a scaled
     // screen), so only at that one.
     const qreal labelRatio = app.devicePixelRatio();
-    const bool drawsLabels = ratios.contains(labelRatio) && std::find(std::begin(kLabelRatios), std::end(kLabelRatios),
-                                                                      labelRatio) != std::end(kLabelRatios);
+    const bool drawsPatches = labelsOnly && std::find(std::begin(kLabelPatchRatios), std::end(kLabelPatchRatios),
+                                                      labelRatio) != std::end(kLabelPatchRatios);
+    const bool drawsLabels = ratios.contains(labelRatio) &&
+                             (drawsPatches || std::find(std::begin(kLabelRatios), std::end(kLabelRatios),
+                                                        labelRatio) != std::end(kLabelRatios));
     if (labelsOnly && (!drawsLabels || ratios.size() != 1)) {
         std::fprintf(stderr, "--labels draws one label factor, the screen's (%g)\n", labelRatio);
         return 2;
@@ -204,12 +215,19 @@ int main(int argc, char** argv)
             for (qreal ratio : ratios)
                 if (!labelsOnly)
                     faces.try_emplace(preparedFacePath(button.size, colours.face, colours.border, ratio),
-                                      Face{button.size, colours, ratio, std::nullopt});
+                                      Face{button.size, colours, ratio, std::nullopt, std::nullopt});
             const std::optional<FaceLabel> label = button.label();
-            if (label && drawsLabels)
+            // At a fractional factor, one patch for each sub-pixel offset of the buttons' corners.
+            if (label && drawsPatches && state == FaceState::Rest) {
+                const QPointF corner = QPointF(button.position) * labelRatio;
+                const QPointF offset(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
+                faces.try_emplace(preparedLabelPatchPath(button.size, colours.face, colours.border, *label,
+                                                         labelRatio, offset),
+                                  Face{button.size, colours, labelRatio, label, button.position});
+            } else if (label && drawsLabels)
                 faces.try_emplace(
                     preparedLabelledFacePath(button.size, colours.face, colours.border, *label, labelRatio),
-                    Face{button.size, colours, labelRatio, label});
+                    Face{button.size, colours, labelRatio, label, std::nullopt});
         }
     }
     if (faces.empty()) {
@@ -223,14 +241,20 @@ int main(int argc, char** argv)
     for (const auto& [path, face] : faces) {
         const QString name = path.mid(prefix.size());
         QImage image = drawFace(face.size, face.colours.face, face.colours.border, face.ratio);
-        if (face.label)
+        if (face.label && face.position)
+            image = drawLabelPatch(image, *face.position, face.size, *face.label, QApplication::style());
+        else if (face.label)
             image = drawLabelledFace(image, face.size, *face.label, false, QApplication::style());
         // The first frame's faces at 1x in the packed layout, stored as it is: LZ4 unpacks them in
         // a fraction of a million instructions, and they are a tenth of their drawn size.
-        const QByteArray file = face.ratio == 1.0 ? preparedpicture::layOutPacked(image) : preparedpicture::layOut(image);
+        // So are the patches, a few of which the first frame at their factor unpacks.
+        const bool packedByTool = face.ratio == 1.0 || face.position;
+        const QByteArray file = packedByTool ? preparedpicture::layOutPacked(image) : preparedpicture::layOut(image);
         if (!output.mkpath(name.section(QLatin1Char('/'), 0, -2)) || !write(output.filePath(name), file))
             return 1;
-        if (face.ratio == 1.0)
+        if (face.position)
+            packed += "  <file compression-algorithm=\"none\">" + name.toUtf8() + "</file>\n";
+        else if (face.ratio == 1.0)
             drawn += "  <file compression-algorithm=\"none\">" + name.toUtf8() + "</file>\n";
         else
             packed += "  <file compression-algorithm=\"zstd\" compress=\"19\">" + name.toUtf8() + "</file>\n";
