@@ -72,7 +72,7 @@ QImage drawLabelledFace(QImage face, QSize size, const FaceLabel& label, bool do
 
 // The screen factors at which a text label is drawn over its face, and whose labelled faces the
 // build prepares in the states of kPreparedStates (elsewhere a label is drawn over the device,
-// where a fractional factor places it finer). Drawing a label loads a font engine for its font
+// where a fractional factor places it finer, or, at kLabelPatchRatios, shown from a patch drawn so). Drawing a label loads a font engine for its font
 // (a fontconfig substitution and match each), which the first frame then does without.
 inline constexpr qreal kLabelRatios[] = {1.0, 2.0, 3.0};
 
