@@ -49,7 +49,8 @@ public:
         const qreal ratio = painter->device()->devicePixelRatio();
         const QSize size = button->rect.size();
         // At the factors of prepared labels, a text label is drawn over its face once, as the build
-        // draws it; elsewhere over the device, where a fractional factor places it finer.
+        // draws it; at the fractional ones, where a button lies off the device grid, a resting one
+        // is the build's patch for its place on the device, if it drew one; otherwise over the device.
         const bool textLabel = button->icon.isNull() && !button->text.isEmpty() && button->arrowType == Qt::NoArrow;
         if (textLabel && state == FaceState::Rest &&
             std::find(std::begin(kLabelPatchRatios), std::end(kLabelPatchRatios), ratio) !=
