@@ -142,7 +142,9 @@ endforeach()
 # as they are, the others compressed by rcc. It draws as the program does outside the desktops whose own font settings the toolkit
 # reads, whatever the building session is; the labels of a factor above 1 are drawn by a run of
 # their own on a screen of that factor, as the toolkit draws text there.
-set(VELMO_LABEL_FACTORS 2 3)
+# At the fractional factors the labels are drawn as patches of device pixels, one for each
+# button's sub-pixel offset in the window (ui/buttonface.h, kLabelPatchRatios).
+set(VELMO_LABEL_FACTORS 1.25 1.5 1.75 2 3)
 set(faces ${CMAKE_CURRENT_BINARY_DIR}/faces)
 set(form ${PROJECT_SOURCE_DIR}/ui/CalculetteVelmo.ui)
 set(face_tool_environment QT_QPA_PLATFORM=offscreen --unset=QT_SCREEN_SCALE_FACTORS --unset=QT_STYLE_OVERRIDE

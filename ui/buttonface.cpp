@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cmath>
 #include <map>
 
 #include "platform/fonts.h"
@@ -100,9 +101,11 @@ QImage preparedFace(QSize size, const QColor& face, const QColor& border, qreal 
     return image;
 }
 
-QImage drawLabelledFace(QImage face, QSize size, const FaceLabel& label, bool down, const QStyle* style)
+namespace {
+
+// label drawn by style inside the border of a button of size at the painter's origin.
+void drawLabel(QPainter& painter, QSize size, const FaceLabel& label, bool down, const QStyle* style)
 {
-    face.detach();
     QStyleOptionToolButton option;
     option.rect = QRect(QPoint(0, 0), size).adjusted(1, down ? 2 : 1, -1, -1);
     option.text = label.text;
@@ -111,23 +114,80 @@ QImage drawLabelledFace(QImage face, QSize size, const FaceLabel& label, bool do
     option.state = label.enabled ? QStyle::State_Enabled : QStyle::State_None;
     option.toolButtonStyle = Qt::ToolButtonTextOnly;
     option.palette.setColor(QPalette::ButtonText, kLabelText);
-    QPainter painter(&face);
     style->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, nullptr);
+}
+
+QString labelDigest(const FaceLabel& label)
+{
+    const QByteArray described = label.text.toUtf8() + '\n' + label.font.key().toUtf8() + '\n' +
+                                 (label.enabled ? "enabled" : "disabled");
+    return QString::fromLatin1(QCryptographicHash::hash(described, QCryptographicHash::Md5).toHex().left(16));
+}
+
+} // namespace
+
+QImage drawLabelledFace(QImage face, QSize size, const FaceLabel& label, bool down, const QStyle* style)
+{
+    face.detach();
+    QPainter painter(&face);
+    drawLabel(painter, size, label, down, style);
     painter.end();
     return face;
 }
 
 QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
-                                 qreal ratio)
+                                 qreal ratio, bool down)
 {
-    const QByteArray described = label.text.toUtf8() + '\n' + label.font.key().toUtf8() + '\n' +
-                                 (label.enabled ? "enabled" : "disabled");
-    const QByteArray digest = QCryptographicHash::hash(described, QCryptographicHash::Md5).toHex().left(16);
-    return QStringLiteral(":/faces/%1x/%2x%3-%4-%5-%6.bmp")
+    return QStringLiteral(":/faces/%1x/%2x%3-%4-%5-%6%7.bmp")
         .arg(ratioName(ratio))
         .arg(size.width())
         .arg(size.height())
-        .arg(hex(face), hex(border), QString::fromLatin1(digest));
+        .arg(hex(face), hex(border), labelDigest(label), down ? QStringLiteral("-down") : QString());
+}
+
+QRect labelPatchRect(QPointF corner, QSize size, qreal ratio)
+{
+    const QPointF end = corner + QPointF(size.width() * ratio, size.height() * ratio);
+    return QRect(QPoint(int(std::floor(corner.x())), int(std::floor(corner.y()))),
+                 QPoint(int(std::ceil(end.x())) - 1, int(std::ceil(end.y())) - 1));
+}
+
+QImage drawLabelPatch(const QImage& face, QPoint position, QSize size, const FaceLabel& label, const QStyle* style)
+{
+    // Drawn as the window draws it, over a device that reaches the button: a painter translated
+    // to the button under the device's scale, the face placed at its origin, the label over the
+    // device. The same operations on the same numbers give the same pixels.
+    const qreal ratio = face.devicePixelRatio();
+    const QRect patch = labelPatchRect(QPointF(position) * ratio, size, ratio);
+    QImage device(patch.right() + 1, patch.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+    device.setDevicePixelRatio(ratio);
+    device.fill(Qt::transparent);
+    QPainter painter(&device);
+    painter.translate(position);
+    painter.drawImage(QPoint(0, 0), face);
+    drawLabel(painter, size, label, false, style);
+    painter.end();
+    QImage cut = device.copy(patch);
+    cut.setDevicePixelRatio(1);
+    return cut;
+}
+
+QString preparedLabelPatchPath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
+                               qreal ratio, QPointF offset)
+{
+    return QStringLiteral(":/faces/%1x/%2x%3-%4-%5-%6+%7+%8.bmp")
+        .arg(ratioName(ratio))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(hex(face), hex(border), labelDigest(label), ratioName(offset.x()), ratioName(offset.y()));
+}
+
+QImage preparedLabelPatch(QSize size, const QColor& face, const QColor& border, const FaceLabel& label, qreal ratio,
+                          QPointF offset, const QStyle* style)
+{
+    if (!labelsRenderAsBuilt(ratio, style))
+        return {};
+    return preparedpicture::fromResource(preparedLabelPatchPath(size, face, border, label, ratio, offset));
 }
 
 QByteArray labelStamp(const QStyle* style, const QList<QFont>& fonts, const char* programName,
@@ -147,10 +207,8 @@ QString preparedLabelStampPath(qreal ratio)
     return QStringLiteral(":/faces/%1x/labels.stamp").arg(ratioName(ratio));
 }
 
-QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
-                            qreal ratio, const QStyle* style)
+bool labelsRenderAsBuilt(qreal ratio, const QStyle* style)
 {
-    // Compared once for each ratio: the settings it stamps are read as the program starts.
     static std::map<qreal, bool> sameRendering;
     auto same = sameRendering.find(ratio);
     if (same == sameRendering.end()) {
@@ -158,9 +216,15 @@ QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border
         const QByteArray build = stamp.open(QIODevice::ReadOnly) ? stamp.readAll() : QByteArray();
         same = sameRendering.emplace(ratio, rendersAsLabelStamp(build, style)).first;
     }
-    if (!same->second)
+    return same->second;
+}
+
+QImage preparedLabelledFace(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
+                            qreal ratio, const QStyle* style, bool down)
+{
+    if (!labelsRenderAsBuilt(ratio, style))
         return {};
-    QImage image = preparedpicture::fromResource(preparedLabelledFacePath(size, face, border, label, ratio));
+    QImage image = preparedpicture::fromResource(preparedLabelledFacePath(size, face, border, label, ratio, down));
     image.setDevicePixelRatio(ratio);
     return image;
 }

@@ -61,19 +61,6 @@ private:
     QString m_text;
 };
 
-// Whether labels drawn here at the label ratio of index are drawn as the build drew them:
-// compared once for each ratio, as the program starts.
-bool sameRendering(std::size_t index)
-{
-    static std::optional<bool> same[std::size(kLabelRatios)];
-    if (!same[index]) {
-        QFile stamp(preparedLabelStampPath(kLabelRatios[index]));
-        const QByteArray build = stamp.open(QIODevice::ReadOnly) ? stamp.readAll() : QByteArray();
-        same[index] = rendersAsLabelStamp(build, QApplication::style());
-    }
-    return *same[index];
-}
-
 } // namespace
 
 QString preparedLabelPath(const QString& text, const QFont& font, const QColor& colour, QPoint position, qreal ratio)
@@ -91,7 +78,7 @@ bool showPreparedLabel(QLabel* label)
 {
     const qreal ratio = label->devicePixelRatioF();
     const auto* found = std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio);
-    if (found == std::end(kLabelRatios) || !sameRendering(std::size_t(found - std::begin(kLabelRatios))))
+    if (found == std::end(kLabelRatios) || !labelsRenderAsBuilt(ratio, QApplication::style()))
         return false;
     const QColor colour = label->palette().color(label->foregroundRole());
     QImage image = preparedpicture::fromResource(preparedLabelPath(label->text(), label->font(), colour, label->pos(), ratio));

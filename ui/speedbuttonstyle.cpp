@@ -49,9 +49,17 @@ public:
         const qreal ratio = painter->device()->devicePixelRatio();
         const QSize size = button->rect.size();
         // At the factors of prepared labels, a text label is drawn over its face once, as the build
-        // draws it; elsewhere over the device, where a fractional factor places it finer.
-        if (button->icon.isNull() && !button->text.isEmpty() && button->arrowType == Qt::NoArrow &&
-            std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio) != std::end(kLabelRatios)) {
+        // draws it; at the fractional ones, where a button lies off the device grid, a resting one
+        // is the build's patch for its place on the device, if it drew one; otherwise over the device.
+        const bool textLabel = button->icon.isNull() && !button->text.isEmpty() && button->arrowType == Qt::NoArrow;
+        if (textLabel && state == FaceState::Rest &&
+            std::find(std::begin(kLabelPatchRatios), std::end(kLabelPatchRatios), ratio) !=
+                std::end(kLabelPatchRatios)) {
+            const FaceLabel label{button->text, button->font, bool(button->state & State_Enabled)};
+            if (drawLabelPatch(painter, button->rect, colours, label, ratio))
+                return;
+        }
+        if (textLabel && std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio) != std::end(kLabelRatios)) {
             const FaceLabel label{button->text, button->font, bool(button->state & State_Enabled)};
             drawFaceImage(painter, button->rect.topLeft(), labelledFaceImage(size, colours, label, state, ratio),
                           ratio);
@@ -84,6 +92,37 @@ private:
         painter->restore();
     }
 
+    // The patch the build prepared for this button's sub-pixel offset on the device, drawn in device
+    // pixels at the whole pixels it covers; false where there is none (a painter that is not the
+    // device's plain scale, a label or an offset the build did not see), for the live path.
+    bool drawLabelPatch(QPainter* painter, QRect rect, const FaceColours& colours, const FaceLabel& label,
+                        qreal ratio) const
+    {
+        const QTransform device = painter->deviceTransform();
+        if (device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio)
+            return false;
+        const QPointF corner = device.map(QPointF(rect.topLeft()));
+        const QPointF offset(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
+        const PatchKey key{LabelKey{FaceKey{rect.size(), colours.face.rgba(), colours.border.rgba(), ratio}, label.text,
+                                    label.font.key(), label.enabled, false},
+                           offset.x(), offset.y()};
+        auto found = m_patches.find(key);
+        if (found == m_patches.end())
+            found = m_patches
+                        .emplace(key, preparedLabelPatch(rect.size(), colours.face, colours.border, label, ratio,
+                                                         offset, baseStyle()))
+                        .first;
+        const QImage& patch = found->second;
+        if (patch.isNull())
+            return false;
+        painter->save();
+        // Back to the device's own pixels: the patch is blended there as it is.
+        painter->setWorldTransform(device.inverted() * painter->worldTransform());
+        painter->drawImage(labelPatchRect(corner, rect.size(), ratio).topLeft(), patch);
+        painter->restore();
+        return true;
+    }
+
     const QImage& faceImage(QSize size, const QColor& face, const QColor& border, qreal ratio) const
     {
         const FaceKey key{size, face.rgba(), border.rgba(), ratio};
@@ -107,8 +146,9 @@ private:
         auto found = m_labelled.find(key);
         if (found == m_labelled.end()) {
             QImage image;
-            if (state == FaceState::Rest)
-                image = preparedLabelledFace(size, colours.face, colours.border, label, ratio, baseStyle());
+            if (state != FaceState::Hover)
+                image = preparedLabelledFace(size, colours.face, colours.border, label, ratio, baseStyle(),
+                                             state == FaceState::Down);
             if (image.isNull())
                 image = drawLabelledFace(faceImage(size, colours.face, colours.border, ratio), size, label,
                                          state == FaceState::Down, this);
@@ -138,7 +178,18 @@ private:
             return std::tie(text, font, enabled, down) < std::tie(other.text, other.font, other.enabled, other.down);
         }
     };
+    struct PatchKey {
+        LabelKey label;
+        qreal x, y;  // the corner's sub-pixel offset on the device
+        bool operator<(const PatchKey& other) const
+        {
+            if (label < other.label || other.label < label)
+                return label < other.label;
+            return std::tie(x, y) < std::tie(other.x, other.y);
+        }
+    };
     mutable std::map<FaceKey, QImage> m_faces;
+    mutable std::map<PatchKey, QImage> m_patches;
     mutable std::map<LabelKey, QImage> m_labelled;
 };
 

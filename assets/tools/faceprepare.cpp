@@ -14,7 +14,8 @@
 // QLabel children) too, sized to their text and drawn over that picture of the skin
 // (ui/preparedlabel.h), at the same factor. With --labels, it draws only those labelled
 // faces, listed in faces-packed.qrc, and every factor given must be the screen's and a label
-// factor.
+// factor; at a factor of kLabelPatchRatios it draws the patches of device pixels of the labelled
+// faces instead, one for each button's sub-pixel offset in the window, packed by the tool.
 //
 // Usage: QT_QPA_PLATFORM=offscreen velmo_face_prepare [--labels] [--skin <prepared skin picture>]
 //            <form .ui> <output folder> <factor>...
@@ -26,6 +27,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -51,6 +53,8 @@ struct Face {
     FaceColours colours;
     qreal ratio;
     std::optional<FaceLabel> label;
+    std::optional<QPoint> position;  // a patch's: where the button lies in the window
+    bool down = false;               // its label lowered, as a button shown down draws it
 };
 
 struct FormButton {
@@ -62,6 +66,7 @@ struct FormButton {
     bool bold = false;
     int pixelSize = 0;  // its "fontPixelSize"; 0 when it has none
     bool pictures = false;  // shown as an icon: no text label
+    bool checked = false;
 
     // The label it shows, in the font the window gives it (ui/formfonts.h); none without a text.
     std::optional<FaceLabel> label() const
@@ -130,6 +135,9 @@ FormButton readButton(QXmlStreamReader& xml)
                 --depth;
             } else if (depth == 2 && property == u"fontPixelSize" && xml.name() == u"number") {
                 button.pixelSize = xml.readElementText().toInt();
+                --depth;
+            } else if (depth == 2 && property == u"checked" && xml.name() == u"bool") {
+                button.checked = xml.readElementText() == u"true";
                 --depth;
             } else if (depth == 2 && property == u"Pictures") {
                 button.pictures = true;
@@ -241,8 +249,11 @@ int main(int argc, char** argv)
     // Labels are drawn as on a screen of this factor (the toolkit hints text otherwise on a scaled
     // screen), so only at that one.
     const qreal labelRatio = app.devicePixelRatio();
-    const bool drawsLabels = ratios.contains(labelRatio) && std::find(std::begin(kLabelRatios), std::end(kLabelRatios),
-                                                                      labelRatio) != std::end(kLabelRatios);
+    const bool drawsPatches = labelsOnly && std::find(std::begin(kLabelPatchRatios), std::end(kLabelPatchRatios),
+                                                      labelRatio) != std::end(kLabelPatchRatios);
+    const bool drawsLabels = ratios.contains(labelRatio) &&
+                             (drawsPatches || std::find(std::begin(kLabelRatios), std::end(kLabelRatios),
+                                                        labelRatio) != std::end(kLabelRatios));
     if (labelsOnly && (!drawsLabels || ratios.size() != 1)) {
         std::fprintf(stderr, "--labels draws one label factor, the screen's (%g)\n", labelRatio);
         return 2;
@@ -260,14 +271,29 @@ int main(int argc, char** argv)
             for (qreal ratio : ratios)
                 if (!labelsOnly)
                     faces.try_emplace(preparedFacePath(button.size, colours.face, colours.border, ratio),
-                                      Face{button.size, colours, ratio, std::nullopt});
+                                      Face{button.size, colours, ratio, std::nullopt, std::nullopt});
             const std::optional<FaceLabel> label = button.label();
             if (label && drawsLabels && !labelFonts.contains(label->font))
                 labelFonts.append(label->font);
-            if (label && drawsLabels)
+            // At a fractional factor, one patch for each sub-pixel offset of the buttons' corners.
+            if (label && drawsPatches && state == FaceState::Rest) {
+                const QPointF corner = QPointF(button.position) * labelRatio;
+                const QPointF offset(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
+                faces.try_emplace(preparedLabelPatchPath(button.size, colours.face, colours.border, *label,
+                                                         labelRatio, offset),
+                                  Face{button.size, colours, labelRatio, label, button.position});
+            } else if (label && drawsLabels)
                 faces.try_emplace(
                     preparedLabelledFacePath(button.size, colours.face, colours.border, *label, labelRatio),
-                    Face{button.size, colours, labelRatio, label});
+                    Face{button.size, colours, labelRatio, label, std::nullopt});
+        }
+        // A button checked in the form starts down where its look shows checked as down.
+        const std::optional<FaceLabel> label = button.label();
+        if (label && drawsLabels && !drawsPatches && button.checked && look.checkedIsDown) {
+            const FaceColours colours = look.colours(FaceState::Down);
+            faces.try_emplace(
+                preparedLabelledFacePath(button.size, colours.face, colours.border, *label, labelRatio, true),
+                Face{button.size, colours, labelRatio, label, std::nullopt, true});
         }
     }
     if (faces.empty()) {
@@ -281,20 +307,26 @@ int main(int argc, char** argv)
     for (const auto& [path, face] : faces) {
         const QString name = path.mid(prefix.size());
         QImage image = drawFace(face.size, face.colours.face, face.colours.border, face.ratio);
-        if (face.label)
-            image = drawLabelledFace(image, face.size, *face.label, false, QApplication::style());
+        if (face.label && face.position)
+            image = drawLabelPatch(image, *face.position, face.size, *face.label, QApplication::style());
+        else if (face.label)
+            image = drawLabelledFace(image, face.size, *face.label, face.down, QApplication::style());
         // The first frame's faces at 1x in the packed layout, stored as it is: LZ4 unpacks them in
         // a fraction of a million instructions, and they are a tenth of their drawn size.
-        const QByteArray file = face.ratio == 1.0 ? preparedpicture::layOutPacked(image) : preparedpicture::layOut(image);
+        // So are the patches, a few of which the first frame at their factor unpacks.
+        const bool packedByTool = face.ratio == 1.0 || face.position;
+        const QByteArray file = packedByTool ? preparedpicture::layOutPacked(image) : preparedpicture::layOut(image);
         if (!output.mkpath(name.section(QLatin1Char('/'), 0, -2)) || !write(output.filePath(name), file))
             return 1;
-        if (face.ratio == 1.0)
+        if (face.position)
+            packed += "  <file compression-algorithm=\"none\">" + name.toUtf8() + "</file>\n";
+        else if (face.ratio == 1.0)
             drawn += "  <file compression-algorithm=\"none\">" + name.toUtf8() + "</file>\n";
         else
             packed += "  <file compression-algorithm=\"zstd\" compress=\"19\">" + name.toUtf8() + "</file>\n";
     }
     // The form's text labels over the skin, at the label factor.
-    if (drawsLabels && !skinFile.isEmpty()) {
+    if (drawsLabels && !drawsPatches && !skinFile.isEmpty()) {
         QFile skinData(skinFile);
         // A picture laid out as drawn is read over the data, which stays.
         const QByteArray skinBytes = skinData.open(QIODevice::ReadOnly) ? skinData.readAll() : QByteArray();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The speed buttons' faces: the build prepared each face of the main window's buttons at each
 // screen factor, and at 1x each with its text label, the very pixels the style draws, read over
-// the resource; any other face is drawn.
+// the resource; at the fractional factors each labelled face as a patch of device pixels for its
+// place in the window; any other face is drawn.
 #include <QApplication>
 #include <QDirIterator>
 #include <QLabel>
@@ -55,25 +56,100 @@ bool isLabelRatio(qreal ratio)
     return std::find(std::begin(kLabelRatios), std::end(kLabelRatios), ratio) != std::end(kLabelRatios);
 }
 
+bool isPatchRatio(qreal ratio)
+{
+    return std::find(std::begin(kLabelPatchRatios), std::end(kLabelPatchRatios), ratio) !=
+           std::end(kLabelPatchRatios);
+}
+
+// The sub-pixel offset on the device of a corner at position at ratio.
+QPointF subPixel(QPoint position, qreal ratio)
+{
+    const QPointF corner = QPointF(position) * ratio;
+    return {corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y())};
+}
+
+// The largest difference of one channel between two pictures of one size.
+int largestDifference(const QImage& one, const QImage& other)
+{
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    return largest;
+}
+
 FaceLabel labelOf(const QToolButton* button)
 {
     return {button->text(), button->font(), button->isEnabled()};
 }
 
-// What a button paints at ratio, in its state.
+// What a button paints at ratio, in its state: the button's own paint (its option as it makes
+// it, checked and all), onto a transparent ground.
 QImage painted(const QToolButton* button, qreal ratio)
 {
     QImage image((QSizeF(button->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    QStyleOptionToolButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    option.font = button->font();
-    QPainter painter(&image);
-    button->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, button);
-    painter.end();
+    const_cast<QToolButton*>(button)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+// A device of ratio filled with ground that reaches a button of size at position, painted there
+// by paint (given a painter translated to the button, as a window's).
+template <typename Paint>
+QImage paintedAt(QPoint position, QSize size, qreal ratio, QColor ground, Paint paint)
+{
+    const QRect patch = labelPatchRect(QPointF(position) * ratio, size, ratio);
+    QImage device(patch.right() + 1, patch.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+    device.setDevicePixelRatio(ratio);
+    device.fill(ground);
+    QPainter painter(&device);
+    painter.translate(position);
+    paint(painter);
+    painter.end();
+    QImage cut = device.copy(patch);
+    cut.setDevicePixelRatio(1);
+    return cut;
+}
+
+// What the style paints for button at rest at position.
+QImage styledAt(const QToolButton* button, QPoint position, qreal ratio, QColor ground)
+{
+    return paintedAt(position, button->size(), ratio, ground, [&](QPainter& painter) {
+        QStyleOptionToolButton option;
+        option.initFrom(button);
+        option.rect.moveTopLeft(QPoint());
+        option.text = button->text();
+        option.font = button->font();
+        option.arrowType = Qt::NoArrow;  // as the button's own option (the option's default is an arrow)
+        option.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On);
+        button->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, button);
+    });
+}
+
+// The live path at a fractional factor: the face placed at position, then the label drawn over
+// the device by the base style.
+QImage liveAt(const QToolButton* button, QPoint position, qreal ratio, QColor ground)
+{
+    const FaceColours colours = buttonLook(button).colours(FaceState::Rest);
+    const QImage face = drawFace(button->size(), colours.face, colours.border, ratio);
+    return paintedAt(position, button->size(), ratio, ground, [&](QPainter& painter) {
+        painter.drawImage(QPoint(), face);
+        QStyleOptionToolButton option;
+        option.rect = QRect(QPoint(), button->size()).adjusted(1, 1, -1, -1);
+        option.text = button->text();
+        option.font = button->font();
+        option.fontMetrics = QFontMetrics(button->font());
+        option.state = QStyle::State_Enabled;
+        option.toolButtonStyle = Qt::ToolButtonTextOnly;
+        option.palette.setColor(QPalette::ButtonText, QColor(0x10, 0x18, 0x2a));
+        QApplication::style()->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, nullptr);
+    });
 }
 
 } // namespace
@@ -89,6 +165,9 @@ private slots:
     void labelStampIsThisSessions();
     void labelledFacesArePrepared_data();
     void labelledFacesArePrepared();
+    void labelPatchesArePrepared_data();
+    void labelPatchesArePrepared();
+    void otherPlacesAreDrawnLive();
     void otherLabelsAreDrawn_data();
     void otherLabelsAreDrawn();
     void buttonPaintsItsFace_data();
@@ -121,6 +200,12 @@ QList<const QToolButton*> tst_SpeedButtonStyle::speedButtons() const
         if (hasSpeedButtonStyle(button))
             buttons.append(button);
     return buttons;
+}
+
+// Whether button starts down: checked, with a look that shows checked as down.
+bool startsDown(const QToolButton* button)
+{
+    return button->isChecked() && buttonLook(button).checkedIsDown;
 }
 
 // The speed buttons whose label is a text, drawn over their face.
@@ -174,6 +259,17 @@ void tst_SpeedButtonStyle::onlyFormFacesArePrepared()
                 if (labelledButtons().contains(button) && isLabelRatio(ratio)) {
                     expected.insert(preparedLabelledFacePath(button->size(), colours.face, colours.border,
                                                              labelOf(button), ratio));
+                    expected.insert(preparedLabelStampPath(ratio));
+                    if (startsDown(button)) {
+                        const FaceColours down = buttonLook(button).colours(FaceState::Down);
+                        expected.insert(preparedLabelledFacePath(button->size(), down.face, down.border,
+                                                                 labelOf(button), ratio, true));
+                    }
+                }
+                if (labelledButtons().contains(button) && isPatchRatio(ratio)) {
+                    expected.insert(preparedLabelPatchPath(button->size(), colours.face, colours.border,
+                                                           labelOf(button), ratio,
+                                                           subPixel(button->mapTo(button->window(), QPoint()), ratio)));
                     expected.insert(preparedLabelStampPath(ratio));
                 }
             }
@@ -244,17 +340,94 @@ void tst_SpeedButtonStyle::labelledFacesArePrepared()
     QVERIFY(button);
     const qreal ratio = qApp->devicePixelRatio();
     QVERIFY(isLabelRatio(ratio));
-    const FaceColours colours = buttonLook(button).colours(FaceState::Rest);
-    const QString path = preparedLabelledFacePath(button->size(), colours.face, colours.border, labelOf(button), ratio);
+    // The state it starts in: a checked button shown down is prepared down.
+    const bool down = startsDown(button);
+    const FaceColours colours = buttonLook(button).colours(down ? FaceState::Down : FaceState::Rest);
+    const QString path =
+        preparedLabelledFacePath(button->size(), colours.face, colours.border, labelOf(button), ratio, down);
     const QImage prepared = preparedLabelledFace(button->size(), colours.face, colours.border, labelOf(button), ratio,
-                                                 QApplication::style());
+                                                 QApplication::style(), down);
     QVERIFY2(!prepared.isNull(),
              qPrintable(QLatin1String("no ") + path + QLatin1String(" for ") + button->font().key()));
     const QImage drawn = drawLabelledFace(drawFace(button->size(), colours.face, colours.border, ratio),
-                                          button->size(), labelOf(button), false, button->style());
+                                          button->size(), labelOf(button), down, button->style());
     QVERIFY2(sameFace(prepared, drawn), qPrintable(path));
     QVERIFY(sameFace(painted(button, ratio), prepared));
     QVERIFY2(storedAsFactorWants(QResource(path), ratio), qPrintable(path));
+}
+
+void tst_SpeedButtonStyle::labelPatchesArePrepared_data()
+{
+    labelledFacesArePrepared_data();
+}
+
+// Each text button of the window at rest at the screen's factor (run at each fractional label
+// factor): the build drew its patch for the button's place in the window with the very bytes
+// drawn here, and the button there paints those in device pixels; over a ground, that is the live
+// path's face and label to within the rounding of blending twice.
+void tst_SpeedButtonStyle::labelPatchesArePrepared()
+{
+    QFETCH(QString, name);
+    const QToolButton* button = m_window->findChild<QToolButton*>(name);
+    QVERIFY(button);
+    const qreal ratio = qApp->devicePixelRatio();
+    if (!isPatchRatio(ratio))
+        QSKIP("run at the fractional label factors");
+    const QPoint position = button->mapTo(button->window(), QPoint());
+    const FaceColours colours = buttonLook(button).colours(FaceState::Rest);
+    const QString path = preparedLabelPatchPath(button->size(), colours.face, colours.border, labelOf(button), ratio,
+                                                subPixel(position, ratio));
+    const QImage prepared = preparedLabelPatch(button->size(), colours.face, colours.border, labelOf(button), ratio,
+                                               subPixel(position, ratio), QApplication::style());
+    QVERIFY2(!prepared.isNull(), qPrintable(QLatin1String("no ") + path));
+    const QImage drawn = drawLabelPatch(drawFace(button->size(), colours.face, colours.border, ratio), position,
+                                        button->size(), labelOf(button), QApplication::style());
+    QVERIFY2(sameFace(prepared, drawn), qPrintable(path));
+    QVERIFY2(sameFace(styledAt(button, position, ratio, Qt::transparent), prepared), qPrintable(path));
+    // Over a ground, the patch blended once, where the live path blends the face and its label in
+    // turn: the same to within rounding.
+    for (const QColor ground : {QColor(0x2a, 0x5c, 0xb0), QColor(Qt::white), QColor(Qt::black)}) {
+        const QImage styled = styledAt(button, position, ratio, ground);
+        QImage blended(prepared.size(), QImage::Format_ARGB32_Premultiplied);
+        blended.fill(ground);
+        QPainter painter(&blended);
+        painter.drawImage(QPoint(), prepared);
+        painter.end();
+        QVERIFY2(sameFace(styled, blended), qPrintable(path + QLatin1String(" over ") + ground.name()));
+        const int difference = largestDifference(styled, liveAt(button, position, ratio, ground));
+        QVERIFY2(difference <= 2, qPrintable(QStringLiteral("%1 over %2: %3/255")
+                                                 .arg(path, ground.name())
+                                                 .arg(difference)));
+    }
+    QVERIFY2(QResource(path).compressionAlgorithm() == QResource::NoCompression, qPrintable(path));
+}
+
+// A window's button moved where its corner lies at a sub-pixel offset the build did not see takes
+// no patch: the style draws it live, face then label over the device.
+void tst_SpeedButtonStyle::otherPlacesAreDrawnLive()
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    if (!isPatchRatio(ratio))
+        QSKIP("run at the fractional label factors");
+    const QToolButton* button = m_window->findChild<QToolButton*>(QStringLiteral("Button7"));
+    QVERIFY(button);
+    const FaceColours colours = buttonLook(button).colours(FaceState::Rest);
+    const QPoint home = button->mapTo(button->window(), QPoint());
+    int moved = 0;
+    for (int dx = 0; dx < 4; ++dx)
+        for (int dy = 0; dy < 4; ++dy) {
+            const QPoint position = home + QPoint(dx, dy);
+            const QPointF offset = subPixel(position, ratio);
+            if (!preparedLabelPatch(button->size(), colours.face, colours.border, labelOf(button), ratio, offset,
+                                    QApplication::style())
+                     .isNull())
+                continue;
+            ++moved;
+            const QColor ground(0x2a, 0x5c, 0xb0);
+            QVERIFY2(sameFace(styledAt(button, position, ratio, ground), liveAt(button, position, ratio, ground)),
+                     qPrintable(QStringLiteral("at %1,%2").arg(position.x()).arg(position.y())));
+        }
+    QVERIFY(moved > 0);
 }
 
 void tst_SpeedButtonStyle::otherLabelsAreDrawn_data()
