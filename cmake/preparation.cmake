@@ -111,10 +111,10 @@ velmo_resource(skin/mask2.bin ${art}/skin/mask2.bin PLAIN)
 
 # The operators' pictures: drawn again at each paint of their buttons, all packed: unpacking one
 # at a paint costs some ten thousand instructions, and stored as they are they would take 94 KB.
-# At 1.25x the icons would scale the 2x picture down at each paint (0.6 M instructions for the
-# eight); the build scales it once, the same way (the icon takes such a variant only at its very
-# size), 3.5 KB in all. Those of 1.5x and 1.75x (9 KB more) would take the package past its size.
-set(VELMO_OPERATOR_FACTORS 1.25)
+# At the skin's fractional factors the icons would scale the 2x picture down at each paint (0.6 M
+# instructions for the eight at 1.25x); the build scales it once, the same way (the icon takes
+# such a variant only at its very size), 12.5 KB in all.
+set(VELMO_OPERATOR_FACTORS 1.25 1.5 1.75)
 foreach(name plus minus multiply divide sqrt square power backspace)
   velmo_prepared_picture(buttons/${name}.bmp ${art}/buttons/${name}.png PACKED)
   velmo_prepared_picture(buttons/${name}@2x.bmp ${art}/buttons/${name}@2x.png PACKED)

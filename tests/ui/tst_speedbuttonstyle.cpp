@@ -557,7 +557,9 @@ void tst_SpeedButtonStyle::operatorsAtEachFactor_data()
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("prepared");
     QTest::newRow("1.25, prepared") << 1.25 << true;
-    QTest::newRow("1.5, scaled") << 1.5 << false;
+    QTest::newRow("1.5, prepared") << 1.5 << true;
+    QTest::newRow("1.75, prepared") << 1.75 << true;
+    QTest::newRow("1.125, scaled") << 1.125 << false;
     QTest::newRow("2, drawn") << 2.0 << true;
 }
 
