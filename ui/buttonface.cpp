@@ -124,6 +124,18 @@ QString labelDigest(const FaceLabel& label)
     return QString::fromLatin1(QCryptographicHash::hash(described, QCryptographicHash::Md5).toHex().left(16));
 }
 
+// A labelled face's resource: beside the faces of its ratio, named by its size, colours and label,
+// then what sets it apart from the others of those (a state, a patch's offset).
+QString labelledPath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label, qreal ratio,
+                     const QString& apart)
+{
+    return QStringLiteral(":/faces/%1x/%2x%3-%4-%5-%6%7.bmp")
+        .arg(ratioName(ratio))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(hex(face), hex(border), labelDigest(label), apart);
+}
+
 } // namespace
 
 QImage drawLabelledFace(QImage face, QSize size, const FaceLabel& label, bool down, const QStyle* style)
@@ -138,11 +150,7 @@ QImage drawLabelledFace(QImage face, QSize size, const FaceLabel& label, bool do
 QString preparedLabelledFacePath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
                                  qreal ratio, bool down)
 {
-    return QStringLiteral(":/faces/%1x/%2x%3-%4-%5-%6%7.bmp")
-        .arg(ratioName(ratio))
-        .arg(size.width())
-        .arg(size.height())
-        .arg(hex(face), hex(border), labelDigest(label), down ? QStringLiteral("-down") : QString());
+    return labelledPath(size, face, border, label, ratio, down ? QStringLiteral("-down") : QString());
 }
 
 QRect labelPatchRect(QPointF corner, QSize size, qreal ratio)
@@ -175,11 +183,8 @@ QImage drawLabelPatch(const QImage& face, QPoint position, QSize size, const Fac
 QString preparedLabelPatchPath(QSize size, const QColor& face, const QColor& border, const FaceLabel& label,
                                qreal ratio, QPointF offset)
 {
-    return QStringLiteral(":/faces/%1x/%2x%3-%4-%5-%6+%7+%8.bmp")
-        .arg(ratioName(ratio))
-        .arg(size.width())
-        .arg(size.height())
-        .arg(hex(face), hex(border), labelDigest(label), ratioName(offset.x()), ratioName(offset.y()));
+    return labelledPath(size, face, border, label, ratio,
+                        QLatin1Char('+') + ratioName(offset.x()) + QLatin1Char('+') + ratioName(offset.y()));
 }
 
 QImage preparedLabelPatch(QSize size, const QColor& face, const QColor& border, const FaceLabel& label, qreal ratio,
