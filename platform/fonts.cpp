@@ -374,14 +374,19 @@ QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName
     for (const QFont& font : fonts)
         descriptions.append(font.toString());
     const QByteArray answers = answersSection(descriptions);
-    // The rules are stated for programName, and for the other languages, only where they answer
-    // those as they answer this process.
+    // The rules are stated for programName, and for languages, only where they answer those as
+    // they answer this process (for this process's language alone without languages), in order:
+    // the stamp does not depend on the language the build ran in.
     const char* name =
         programName != nullptr && answersSection(descriptions, programName) == answers ? programName : nullptr;
-    QByteArrayList stated{defaultLanguage()};
+    QByteArrayList stated;
     for (const QByteArray& language : languages)
-        if (!stated.contains(language) && answersSection(descriptions, name, language.constData()) == answers)
+        if (!stated.contains(language) && (language == defaultLanguage() ||
+                                           answersSection(descriptions, name, language.constData()) == answers))
             stated.append(language);
+    if (languages.isEmpty())
+        stated.append(defaultLanguage());
+    std::sort(stated.begin(), stated.end());
     return sessionSection() + "rules " + stated.join(',') + rulesSeen(name) + answers;
 }
 

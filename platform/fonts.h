@@ -21,7 +21,8 @@ void loadDesktopFonts();
 // desktop the substitutions add); and for each font what those rules resolve for it as
 // the toolkit asks (its file, hinting, antialiasing, subpixel order, LCD filter, emboldening,
 // autohinting). The rules are stated for programName (the program's executable name), and for
-// each of languages besides this process's, where they answer those as they answer this process.
+// each of languages where they answer those as they answer this process (for this process's
+// language without languages), in sorted order: the same whatever language the build ran in.
 // Costs no font engine.
 QByteArray fontRenderingStamp(const QList<QFont>& fonts, const char* programName = nullptr,
                               const QByteArrayList& languages = {});

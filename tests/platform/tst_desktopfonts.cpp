@@ -382,6 +382,8 @@ void tst_DesktopFonts::renderingStampNamesItsFonts()
     const QByteArray named = fontRenderingStamp(fonts, "CalcVelmo", {"fr", "de"});
     QVERIFY2(named.contains(" | CalcVelmo | "), named.constData());
     QVERIFY2(named.contains("fr") && named.contains("de"), named.constData());
+    // Whatever order they are given in (the build's own language first, as it may be).
+    QCOMPARE(fontRenderingStamp(fonts, "CalcVelmo", {"de", "fr"}), named);
     QVERIFY(rendersAsStamped(named) == rendersAsStamped(stamp));
 }
 
