@@ -381,10 +381,15 @@ Cache& programCache()
 
 namespace {
 
-// The bundle's writer: a thread of its own, ended with the application.
+// The bundle's writer: a thread of its own, ended with the application, and ended as soon as a
+// write is done rather than kept idle: a start writes once or twice.
 QThreadPool* writerPool()
 {
-    static QThreadPool* pool = new QThreadPool(QCoreApplication::instance());
+    static QThreadPool* pool = [] {
+        auto* writers = new QThreadPool(QCoreApplication::instance());
+        writers->setExpiryTimeout(0);
+        return writers;
+    }();
     return pool;
 }
 
