@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMetaObject>
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 
 #include "platform/pictures/preparedpicture.h"
 #include "ui/buttonface.h"
